@@ -1,0 +1,8 @@
+#pragma once
+#include <QMainWindow>
+
+class TfrmMain : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit TfrmMain(QWidget* Parent = nullptr);
+};
