@@ -42,6 +42,16 @@ template <class TSave> qint64 SaveOntoFullDisk(const QString& Name, int Percent,
     return FileBytes(Name) == (Percent == 100 ? Whole : QByteArray("old")) ? Whole.size() : -1;
 }
 
+// Limits the address space to what the process holds now and Extra bytes more, so that a larger allocation
+// fails. Not under AddressSanitizer, whose allocator ends the program where the C++ one throws.
+inline void CapAddressSpace(qint64 Extra)
+{
+    QFile Pages(QStringLiteral("/proc/self/statm")); // the address space in pages first
+    const qint64 Used = Pages.open(QIODevice::ReadOnly) ? Pages.readLine().split(' ')[0].toLongLong() : 0;
+    const rlimit Room{rlim_t(Used * ::getpagesize() + Extra), RLIM_INFINITY};
+    ::setrlimit(RLIMIT_AS, &Room);
+}
+
 // The unprivileged user a child becomes when the tests run as root.
 constexpr uid_t OrdinaryUser = 65534;
 constexpr gid_t OrdinaryUsersOtherGroup = 4242; // beside the user's own, as a team's shared group

@@ -364,12 +364,8 @@ void tst_ProjectFile::openRefusesWhatIsNoProject()
         Want << QString(R.Want).replace("%1", Name);
         Got << QString::fromUtf8(InChild(false, -1, [&] {
             SetAvailableMemorySource([&] { return qint64(R.Memory > 0 ? R.Memory : -1); });
-            if (R.Memory == 0) { // room for the program, not for the file
-                QFile Pages(QStringLiteral("/proc/self/statm")); // the address space in pages first
-                const qint64 Used = Pages.open(QIODevice::ReadOnly) ? Pages.readLine().split(' ')[0].toLongLong() : 0;
-                const rlimit Room{rlim_t(Used * ::getpagesize() + (8 << 20)), RLIM_INFINITY};
-                ::setrlimit(RLIMIT_AS, &Room);
-            }
+            if (R.Memory == 0) // room for the program, not for the file
+                CapAddressSpace(8 << 20);
             TGLCDFont Font(QStringLiteral("kept"));
             QString Error;
             return Font.LoadFromFile(Name, &Error) ? QByteArray::number(Font.FontName.size())
