@@ -346,10 +346,10 @@ void tst_ProjectFile::openRefusesWhatIsNoProject()
     // and too little address space), and the error and the font's name, or the length of the name read.
     const struct { const char* Kind; QByteArray Bytes; int Memory; QString Want; } Rows[] = {
         {"folder", {}, -1, NotRegular}, {"link to a pipe", {}, -1, NotRegular}, {"device", {}, -1, NotRegular},
-        // Opening takes 4.03 times the file at most: 4.5 times it is enough.
-        {"file", QByteArray(1000, ' '), 4030,
-         "Not enough memory to open %1: opening it takes about 4.39 KiB, 3.94 KiB are available|kept"},
-        {"file", QByteArray(1000, ' '), 4500, "Error loading font: the file holds no XML element|kept"},
+        // Opening into the window takes 7.4 times the file at most: 8 times it is enough.
+        {"file", QByteArray(1000, ' '), 7400,
+         "Not enough memory to open %1: opening it takes about 7.81 KiB, 7.23 KiB are available|kept"},
+        {"file", QByteArray(1000, ' '), 8000, "Error loading font: the file holds no XML element|kept"},
 #ifndef DW_SANITIZE // whose allocator ends the program where the C++ one throws
         {"file", "<FONT><FONTNAME>" + Long + "</FONTNAME></FONT>", 0, NoMemory},
 #endif
