@@ -56,6 +56,13 @@ inline void CapAddressSpace(qint64 Extra)
 constexpr uid_t OrdinaryUser = 65534;
 constexpr gid_t OrdinaryUsersOtherGroup = 4242; // beside the user's own, as a team's shared group
 
+// Drops a process running as root to the ordinary user; false when that fails.
+inline bool BecomeOrdinaryUser()
+{
+    return ::getuid() != 0 ||
+           (::setgroups(1, &OrdinaryUsersOtherGroup) == 0 && ::setgid(OrdinaryUser) == 0 && ::setuid(OrdinaryUser) == 0);
+}
+
 // A scratch folder the ordinary user owns, where a child running as that user reaches it.
 struct TUserDir : QTemporaryDir {
     TUserDir()
@@ -99,7 +106,7 @@ template <class TCase> QByteArray InChild(bool AsUser, qint64 FileSizeLimit, TCa
         ::alarm(20);
         const rlimit Limit{rlim_t(FileSizeLimit), RLIM_INFINITY};
         std::signal(SIGXFSZ, SIG_IGN);
-        if ((AsUser && ::getuid() == 0 && (::setgroups(1, &OrdinaryUsersOtherGroup) || ::setgid(OrdinaryUser) || ::setuid(OrdinaryUser))) ||
+        if ((AsUser && !BecomeOrdinaryUser()) ||
             (FileSizeLimit >= 0 && ::setrlimit(RLIMIT_FSIZE, &Limit) != 0))
             ::_exit(3);
         const QByteArray Out = Case(); // small: one write

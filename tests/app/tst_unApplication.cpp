@@ -90,11 +90,12 @@ private slots:
         Program.close(); // killed
     }
 
-    // The program converts a large image with the address space nearly full: this test's program, as a
-    // child that converts and ends, for each of the rows.
+    // The program converts a large image when no new thread can start: this test's program, as a child that
+    // converts and ends, for each of the rows.
     void paintsWhenNoThreadCanStart_data()
     {
-        QTest::addColumn<int>("Room"); // MB of address space left
+        QTest::addColumn<int>("Room"); // MB of address space left; -1: any, but no new process or thread
+        QTest::newRow("processes limited") << -1;
 #ifndef DW_SANITIZE // whose allocator ends the program where malloc fails
         QTest::newRow("the picture and 1 MB") << 9;
         QTest::newRow("the picture and 2 MB") << 10;
@@ -146,9 +147,14 @@ int main(int argc, char** argv)
     if (const QByteArray Room = qgetenv("DW_PAINT_WITH_ROOM"); !Room.isNull()) {
         QImage Face(2000, 2000, QImage::Format_ARGB32_Premultiplied);
         Face.fill(Qt::transparent);
-        CapAddressSpace(Room.toLongLong() << 20);
-        // 8 MB, converted in parts by the pool's threads, as the paint of a window converts its faces.
-        return Face.convertToFormat(QImage::Format_RGB16).isNull() ? 1 : 0;
+        const rlimit NoNewProcess{0, 0}; // which the kernel does not apply to root
+        if (Room.toInt() >= 0)
+            CapAddressSpace(Room.toLongLong() << 20);
+        else if (!BecomeOrdinaryUser() || ::setrlimit(RLIMIT_NPROC, &NoNewProcess) != 0)
+            return 2;
+        // 8 MB, converted in parts by the pool's threads, as the paint of a window converts its faces. Ended
+        // without the exit handlers, of which the leak checker's would need a new process.
+        ::_exit(Face.convertToFormat(QImage::Format_RGB16).isNull() ? 1 : 0);
     }
     tst_unApplication T;
     return QTest::qExec(&T, argc, argv);
