@@ -3,7 +3,6 @@
 
 #include <QtTest>
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 
@@ -336,27 +335,6 @@ const TWriterCalls Injecting{
 struct TStep { bool InPlace; const char* Fails; int Nth, Errno; const char* Calls; QByteArray After; const char* Lead = ""; int Swapped = 0;
                int Held = 0; int Umask = -1; };
 
-// A process that holds a shared lock on Path for Ms milliseconds, as another user's reader may; its id once it holds
-// the lock, -1 if it could not.
-pid_t HoldLock(const QString& Path, int Ms)
-{
-    const QByteArray Name = QFile::encodeName(Path);
-    int Ready[2];
-    const pid_t Pid = ::pipe(Ready) == 0 ? ::fork() : -1;
-    if (Pid == 0) {
-        const int Fd = ::open(Name.constData(), O_RDONLY);
-        const char Held = Fd >= 0 && ::flock(Fd, LOCK_SH) == 0;
-        const timespec Wait{Ms / 1000, Ms % 1000 * 1000000L};
-        if (::write(Ready[1], &Held, 1) == 1)
-            ::nanosleep(&Wait, nullptr);
-        ::_exit(0);
-    }
-    char Held = 0;
-    ::close(Ready[1]);
-    const bool Holds = Pid > 0 && ::read(Ready[0], &Held, 1) == 1 && Held;
-    ::close(Ready[0]);
-    return Holds ? Pid : -1;
-}
 } // namespace
 
 // Written by an ordinary user over 1500 old bytes with an access list: every step's failure gives its reason
