@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QDockWidget>
 #include <QScrollBar>
+#include <QWindow>
 
 using namespace MainTest;
 
@@ -49,6 +50,45 @@ private slots:
         QCOMPARE(W.CurrentFont()->CurrentChar, 32);
         QVERIFY(W.CharEditor()->isVisible());
         QCOMPARE(W.UndoMgr().Count(), 0);
+    }
+
+    // The list is as wide as its columns where that leaves the editor half of the window, and no
+    // wider: wider thumbnails scroll sideways. Widths: the window's, in turn, once the project is open.
+    void listWidth_data()
+    {
+        QTest::addColumn<int>("Size");
+        QTest::addColumn<QList<int>>("Widths");
+        QTest::addColumn<bool>("Fits");
+        QTest::newRow("8 x 8") << 8 << QList<int>{} << true;
+        QTest::newRow("8 x 8, narrowed and grown back") << 8 << QList<int>{400, 991} << true;
+        QTest::newRow("50 x 50") << 50 << QList<int>{} << false;
+        QTest::newRow("50 x 50, wider window") << 50 << QList<int>{1400} << true;
+        QTest::newRow("50 x 50, wider window narrowed") << 50 << QList<int>{1400, 991} << false;
+        QTest::newRow("50 x 50, narrowed and grown back") << 50 << QList<int>{600, 991} << false;
+        QTest::newRow("1024 x 1024") << 1024 << QList<int>{} << false;
+        QTest::newRow("1024 x 1024, wider window") << 1024 << QList<int>{1400} << false;
+    }
+    void listWidth()
+    {
+        QFETCH(int, Size);
+        QFETCH(QList<int>, Widths);
+        QFETCH(bool, Fits);
+        TfrmMain& W = Fx.MainWith(MakeFont(QStringLiteral("Wide"), 32, 40, Size, Size));
+        for (const int Width : Widths) {
+            W.windowHandle()->resize(Width, W.height());
+            QTRY_COMPARE(W.width(), Width);
+        }
+        TNextGrid* G = List(W);
+        auto* Panel = W.findChild<QDockWidget*>(QStringLiteral("pnlFontChars"));
+        const int Columns = G->verticalScrollBar()->sizeHint().width() + 40 + 40 + Size * 5 + 8 + 5;
+        if (Fits) {
+            QTRY_COMPARE(Panel->width(), Columns);
+            QVERIFY(2 * W.centralWidget()->width() >= W.width());
+        } else {
+            QTRY_COMPARE(W.centralWidget()->width(), (W.width() + 1) / 2);
+            QVERIFY(Panel->width() < Columns);
+            QTRY_VERIFY(G->horizontalScrollBar()->isVisible());
+        }
     }
 
     void emptyRangeHidesTheEditor()
