@@ -103,23 +103,26 @@ private slots:
         QVERIFY(!W.Action(QStringLiteral("actSaveModifiedChar"))->isEnabled());
     }
 
-    // A click on another row (or the same one) with the editor modified or not.
+    // A click on another row (or the same one) with the editor unmodified, drawn on or pasted into.
     void selection_data()
     {
-        QTest::addColumn<bool>("Modified");
+        QTest::addColumn<QString>("Edit"); // "click" a cell, "paste" the clipboard, or nothing
         QTest::addColumn<int>("Target");   // the row clicked
         QTest::addColumn<int>("Answer");   // to the character question; -1 none asked
         QTest::addColumn<QString>("Left"); // the character left, as stored afterwards
         QTest::addColumn<bool>("ProjectModified");
-        QTest::newRow("clean, other row") << false << 2 << -1 << "..|.." << false;
-        QTest::newRow("modified, Yes stores") << true << 2 << int(TModalResult::mrYes) << "#.|.." << true;
-        QTest::newRow("modified, No drops") << true << 2 << int(TModalResult::mrNo) << "..|.." << false;
-        QTest::newRow("modified, same row, No reloads") << true << 0 << int(TModalResult::mrNo) << "..|.."
+        QTest::newRow("clean, other row") << "" << 2 << -1 << "..|.." << false;
+        QTest::newRow("modified, Yes stores") << "click" << 2 << int(TModalResult::mrYes) << "#.|.." << true;
+        QTest::newRow("modified, No drops") << "click" << 2 << int(TModalResult::mrNo) << "..|.." << false;
+        QTest::newRow("modified, same row, No reloads") << "click" << 0 << int(TModalResult::mrNo) << "..|.."
                                                         << false;
+        // The clipboard holds code 67's "##|##", pasted into the freshly selected first character.
+        QTest::newRow("pasted, Yes stores") << "paste" << 1 << int(TModalResult::mrYes) << "##|##" << true;
+        QTest::newRow("pasted, No drops") << "paste" << 1 << int(TModalResult::mrNo) << "..|.." << false;
     }
     void selection()
     {
-        QFETCH(bool, Modified);
+        QFETCH(QString, Edit);
         QFETCH(int, Target);
         QFETCH(int, Answer);
         QFETCH(QString, Left);
@@ -128,8 +131,15 @@ private slots:
         Draw(*Font->GetChar(67), QStringLiteral("##|##"));
         TfrmMain& W = Fx.MainWith(std::move(Font));
         TNextGrid* G = List(W);
-        if (Modified)
+        if (Edit == QLatin1String("click"))
             Fx.Click(0, 0);
+        if (Edit == QLatin1String("paste")) {
+            QTest::mouseClick(G->viewport(), Qt::LeftButton, {}, RowPoint(G, 2));
+            W.Action(QStringLiteral("actCopyCharToClip"))->trigger();
+            QTest::mouseClick(G->viewport(), Qt::LeftButton, {}, RowPoint(G, 0));
+            QVERIFY(!W.CharEditor()->Modified());
+            W.Action(QStringLiteral("actPasteCharFromClip"))->trigger();
+        }
         if (Answer >= 0)
             Fx.Messages.Answer(TModalResult(Answer));
         QTest::mouseClick(G->viewport(), Qt::LeftButton, {}, RowPoint(G, Target));
@@ -160,6 +170,36 @@ private slots:
         QTest::keyClick(G, Qt::Key_Home);
         QCOMPARE(W.CurrentFont()->CurrentChar, 32);
         QCOMPARE(G->verticalScrollBar()->value(), 0);
+    }
+
+    // One wheel notch (120) scrolls the list one row; the smaller steps of a touchpad or of a
+    // fine wheel add up to a notch first. Negative deltas scroll down.
+    void wheel_data()
+    {
+        QTest::addColumn<QList<int>>("Deltas");
+        QTest::addColumn<int>("FirstRow");
+        QTest::newRow("one notch") << QList<int>{-120} << 1;
+        QTest::newRow("two notches at once") << QList<int>{-240} << 2;
+        QTest::newRow("three thirds") << QList<int>{-40, -40, -40} << 1;
+        QTest::newRow("two halves") << QList<int>{-60, -60} << 1;
+        QTest::newRow("two thirds, short of a notch") << QList<int>{-40, -40} << 0;
+        QTest::newRow("a notch and a half, then a half") << QList<int>{-180, -60} << 2;
+        QTest::newRow("two notches, then two halves up") << QList<int>{-240, 60, 60} << 1;
+    }
+    void wheel()
+    {
+        QFETCH(QList<int>, Deltas);
+        QFETCH(int, FirstRow);
+        TfrmMain& W = Fx.MainWith(MakeFont(QStringLiteral("Wheel"), 32, 126, 8, 8));
+        TNextGrid* G = List(W);
+        const QPointF At = RowPoint(G, 0);
+        for (const int Delta : Deltas) {
+            QWheelEvent E(At, G->viewport()->mapToGlobal(At), QPoint(), QPoint(0, Delta), Qt::NoButton, {},
+                          Qt::NoScrollPhase, false);
+            QApplication::sendEvent(G->viewport(), &E);
+        }
+        QCOMPARE(G->FirstRow(), FirstRow);
+        QCOMPARE(G->verticalScrollBar()->value(), FirstRow);
     }
 
     // The list may be sorted by a header click: the code always comes from the row's code cell.
