@@ -155,7 +155,8 @@ protected:
     void closeEvent(QCloseEvent* Event) override;
     void showEvent(QShowEvent* Event) override;
     // A window that grows gives the character list back the width it was
-    // squeezed from.
+    // squeezed from; one that shrinks narrows the list to leave the editor
+    // half of it.
     void resizeEvent(QResizeEvent* Event) override;
     // Notes the list's width once the user has dragged a divider.
     bool event(QEvent* Event) override;
@@ -190,6 +191,8 @@ private:
     void FillCharList();
     // Row height, thumbnail column and panel width for characters of W x H.
     void SetCharListGeometry(int W, int H);
+    // The widest the list may be: the editor keeps at least half the window.
+    int CharListRoom() const;
     void grdFontViewerCustomDrawCell(int ACol, int ARow, const TRect& CellRect);
     void grdFontViewerSelectCell(int ACol, int ARow);
     void edtGridSizeChange(int Value);
