@@ -81,7 +81,8 @@ QString CellName(TSurfaceGrid& G, int ACol, int ARow)
     return G.Columns().IsValidIndex(ACol) && G.IsValidRow(ARow) ? G.Columns().Item(ACol)->Name() + "/" + (Id.isEmpty() ? QString("k%1").arg(ARow) : Id) : "-";
 }
 
-// The open edit's cell; " astray" when the editor is not over it in the body, " deaf" when it lacks the keys;
+// The open edit's cell; " astray" when the editor is not over it in the body, " cut" when the body's edge
+// cuts it (but for a first shown row taller than the body), " deaf" when it lacks the keys;
 // "closed, editor shown" when an editor shows with no edit open.
 QString EditAt(TSurfaceGrid& G)
 {
@@ -90,7 +91,9 @@ QString EditAt(TSurfaceGrid& G)
     const bool Over = E && E->isVisible() && G.GetCellRect(G.EditCol(), G.EditRow()).ToQRect().contains(Mid) && G.GetBodyRect().ToQRect().contains(Mid);
     const auto Shown = G.viewport()->findChildren<TNxCustomEdit*>();
     const bool Stray = std::any_of(Shown.begin(), Shown.end(), [](TNxCustomEdit* S) { return S->isVisible(); });
-    return !G.Editing() || !E ? (Stray ? "closed, editor shown" : "closed") : CellName(G, G.EditCol(), G.EditRow()) + (Over && E->height() > 0 ? "" : " astray") + (QApplication::focusWidget() == E ? "" : " deaf");
+    const bool Cut = E && G.EditRow() != G.FirstRow() && E->geometry().bottom() + 2 < G.GetCellRect(G.EditCol(), G.EditRow()).Bottom;
+    return !G.Editing() || !E ? (Stray ? "closed, editor shown" : "closed")
+                              : CellName(G, G.EditCol(), G.EditRow()) + (Over && E->height() > 0 ? "" : " astray") + (Cut ? " cut" : "") + (QApplication::focusWidget() == E ? "" : " deaf");
 }
 
 void Step(TSurfaceGrid& G, const QString& Step);
@@ -120,7 +123,7 @@ void Arm(TSurfaceGrid& G, const QString& Armed, const QString& Then)
 // it with the text, "t"/"k" type into the focused widget, "h N" is the horizontal bar, "assign N": A
 // takes a column N wide over, "update N" selects row N inside BeginUpdate/EndUpdate (as ClearSelection does),
 // "set A1 text" writes A1, "scroll N" is ScrollToRow, "lines N" the grid lines' style, "look N" the appearance options, "header N"/"inputsize N" the header's/input line's height,
-// "on Event a, b" arms the event's handler with steps, "edit A1 text" opens A1 without making it current.
+// "on Event a, b" arms the event's handler with steps, "edit A1 text" opens A1 without making it current, "footer"/"inputline" turn the band on.
 void Step(TSurfaceGrid& G, const QString& Step)
 {
     const QStringList A = Step.trimmed().split(' ');
@@ -141,7 +144,8 @@ void Step(TSurfaceGrid& G, const QString& Step)
         {"delpos", [&] { delete G.Columns().ItemByPosition(N); }}, {"tall", [&] { G.SetRowHeight(N, 40); }}, {"sort", [&] { G.Col[2]->SetSortKind(skDescending), G.Col[2]->SetSorted(true); }}, {"repaint", [&] { G.repaint(); }}, {"refuse", [&] { *Accepting = false; }}, {"fixedcols", [&] { G.SetFixedCols(N); }},
         {"addrow", [&] { G.AddRow(N); }}, {"set", [&] { G.SetCells(Col, Row, A.value(2)); }}, {"scroll", [&] { G.ScrollToRow(N); }}, {"clearsel", [&] { G.ClearSelection(); }},
         {"fullrow", [&] { G.SetOptions(G.Options() | goSelectFullRow); }}, {"rowsize", [&] { G.SetRowSize(N); }}, {"lines", [&] { G.SetGridLinesStyle(TGridLinesStyle(N)); }},
-        {"look", [&] { G.SetAppearanceOptions(TAppearanceOptions(N)); }}, {"header", [&] { G.SetHeaderSize(N); }}, {"inputsize", [&] { G.SetInputSize(N); }}};
+        {"look", [&] { G.SetAppearanceOptions(TAppearanceOptions(N)); }}, {"header", [&] { G.SetHeaderSize(N); }}, {"inputsize", [&] { G.SetInputSize(N); }},
+        {"footer", [&] { G.SetOptions(G.Options() | goFooter); }}, {"inputline", [&] { G.SetOptions(G.Options() | goInput); }}};
     Ops.contains(A[0]) ? Ops.value(A[0])() : G.Run(Step);
 }
 
@@ -630,6 +634,10 @@ void tst_NxCustomGrid::GridChanges_data()
     // An edit that cannot be seen, or that a sort would reorder, is committed.
     QTest::newRow("typed, then the header clicked") << 0 << "" << "start A1 zzz; p 25,5; r 25,5; order; ?" << "in order closed | A/c1=zzz | cur=A/c1";
     QTest::newRow("row added above pushes the edit to the edge") << 0 << "more" << "resize 300 195; edit A10 typed; insert 0; ?" << "closed | A/k11=typed | cur=A/c0";
+    QTest::newRow("footer shown under the last row's edit") << 0 << "more" << "resize 300 204; k End; start A39 typed; footer; ?" << "closed | A/k39=typed | cur=A/k39";
+    QTest::newRow("input line shown over the last row's edit") << 0 << "more" << "resize 300 204; k End; start A39 typed; inputline; ?" << "closed | A/k39=typed | cur=A/k39";
+    QTest::newRow("header made taller over the last row's edit") << 0 << "more" << "resize 300 204; k End; start A39 typed; header 40; ?" << "closed | A/k39=typed | cur=A/k39";
+    QTest::newRow("window made shorter under the last row's edit") << 0 << "more" << "resize 300 204; k End; start A39 typed; resize 300 192; ?" << "closed | A/k39=typed | cur=A/k39";
     QTest::newRow("accept scrolls on EndEdit from code") << 0 << "more" << "start A1 typed; on OnEditAccept v 20; endedit; ?" << "closed | A/c1=typed | cur=A/c1";
     QTest::newRow("accept refuses and moves the column away") << 0 << "" << "resize 120 200; start A1 typed; on OnEditAccept refuse, colmove 0 2; endedit; ?" << "closed | A/c1=typed | cur=A/c1";
     QTest::newRow("a value that does not convert, scrolled away") << 0 << "more, D int" << "start D1 x; on OnEditAccept v 20; endedit; ?" << "closed |  | cur=D/c1";
