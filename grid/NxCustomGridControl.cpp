@@ -425,8 +425,14 @@ void TNxCustomGridControl::SetSlideSelectionColor(TColor Value)
 
 void TNxCustomGridControl::SetSlideSize(int Value)
 {
+    if (InLine([this, Value] { SetSlideSize(Value); }))
+        return;
+    const TOperation Operation(*this);
     FSlideSize = Value;
     Invalidate();
+    GridChanged();
+    // Slides are the rows of their style: the slides that fit, and with them the bar's range, change.
+    UpdateVertScrollBar();
 }
 
 void TNxCustomGridControl::SetSortedStyle(TSortedStyle Value)

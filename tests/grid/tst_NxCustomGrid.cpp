@@ -123,7 +123,8 @@ void Arm(TSurfaceGrid& G, const QString& Armed, const QString& Then)
 // it with the text, "t"/"k" type into the focused widget, "h N" is the horizontal bar, "assign N": A
 // takes a column N wide over, "update N" selects row N inside BeginUpdate/EndUpdate (as ClearSelection does),
 // "set A1 text" writes A1, "scroll N" is ScrollToRow, "lines N" the grid lines' style, "look N" the appearance options, "header N"/"inputsize N" the header's/input line's height,
-// "on Event a, b" arms the event's handler with steps, "edit A1 text" opens A1 without making it current, "footer"/"inputline" turn the band on.
+// "on Event a, b" arms the event's handler with steps, "edit A1 text" opens A1 without making it current, "footer"/"inputline" turn the band on,
+// "slides" the slides style, "slidesize N" the slides' height.
 void Step(TSurfaceGrid& G, const QString& Step)
 {
     const QStringList A = Step.trimmed().split(' ');
@@ -145,7 +146,8 @@ void Step(TSurfaceGrid& G, const QString& Step)
         {"addrow", [&] { G.AddRow(N); }}, {"set", [&] { G.SetCells(Col, Row, A.value(2)); }}, {"scroll", [&] { G.ScrollToRow(N); }}, {"clearsel", [&] { G.ClearSelection(); }},
         {"fullrow", [&] { G.SetOptions(G.Options() | goSelectFullRow); }}, {"rowsize", [&] { G.SetRowSize(N); }}, {"lines", [&] { G.SetGridLinesStyle(TGridLinesStyle(N)); }},
         {"look", [&] { G.SetAppearanceOptions(TAppearanceOptions(N)); }}, {"header", [&] { G.SetHeaderSize(N); }}, {"inputsize", [&] { G.SetInputSize(N); }},
-        {"footer", [&] { G.SetOptions(G.Options() | goFooter); }}, {"inputline", [&] { G.SetOptions(G.Options() | goInput); }}};
+        {"footer", [&] { G.SetOptions(G.Options() | goFooter); }}, {"inputline", [&] { G.SetOptions(G.Options() | goInput); }},
+        {"slides", [&] { G.SetGridStyle(gsSlides); }}, {"slidesize", [&] { G.SetSlideSize(N); }}};
     Ops.contains(A[0]) ? Ops.value(A[0])() : G.Run(Step);
 }
 
@@ -656,6 +658,7 @@ void tst_NxCustomGrid::GridChanges_data()
     QTest::newRow("opens an edit, then makes the header taller") << 0 << "more" << "on OnCellColoring edit A20, header 60; paint; bars" << "first=10 h=0 |  | cur=A/c0";
     QTest::newRow("row heights draw the lines in 3D, every time") << int(goGrid) << "more" << "on OnMeasuringRowHeight* look 1; range" << "max=30/30 |  | cur=A/c0";
     QTest::newRow("a taller input line shrinks the body") << int(goInput) << "more" << "inputsize 57; range" << "max=33/33 |  | cur=A/c0";
+    QTest::newRow("slides made shorter, then taller") << 0 << "more" << "slides; slidesize 40; range; slidesize 80; range" << "max=36/36 max=38/38 |  | cur=A/c0";
     QTest::newRow("row heights end an update, every time") << 0 << "more" << "on OnMeasuringRowHeight* update 5; range" << "max=29/29 |  | cur=A/c0";
     QTest::newRow("row heights make the header taller, every time") << 0 << "more" << "on OnMeasuringRowHeight* header 60; range" << "max=29/29 |  | cur=A/c0";
     QTest::newRow("opens an edit, then drops the row lines") << int(goGrid) << "more" << "on OnCellColoring edit A20, lines 4; paint; bars" << "first=11 h=0 |  | cur=A/c0";
