@@ -278,7 +278,8 @@ void tst_NextGrid::DeletedParentIsForgotten()
 // (codes 100, 101, ...), "del:R" DeleteRow, "sdel:R" the store's DeleteRow, "ins:R",
 // "move:A>B", "swap:A>B", "asc"/"desc" sort by the code ("chars" descending by the character,
 // which every child leaves empty), "fold:R"/"open:R". Then each
-// row: code ("_" none), "^" parent's code, "#" child count, ":" descendants; the rows shown.
+// row: code ("_" none), "^" parent's code, "#" child count, ":" descendants, "@" the level when
+// it is not the number of the row's ancestors; the rows shown.
 void tst_NextGrid::TreeLinks_data()
 {
     QTest::addColumn<QString>("Steps");
@@ -309,6 +310,7 @@ void tst_NextGrid::TreeLinks_data()
     QTest::newRow("child moved away, parent folded") << "2x kid:0 move:1>2 fold:0" << "32#1:0 33:0 100^32:0 | 2 shown";
     QTest::newRow("child moved away, parent folded, sorted") << "2x kid:0 move:1>2 fold:0 asc" << "32#1:1 100^32:0 33:0 | 2 shown";
     QTest::newRow("folded, child moved away, opened") << "2x kid:0 fold:0 move:1>2 open:0" << "32#1:0 33:0 100^32:0";
+    QTest::newRow("child with a child moved away, parent deleted") << "3x kid:0 kid:1 move:1>4 move:1>4 del:0" << "33:0 34:0 100#1:1 101^100:0";
     QTest::newRow("folded, child moved away, parent deleted") << "2x kid:0 fold:0 move:1>2 del:0" << "33:0 100:0";
 }
 
@@ -329,9 +331,12 @@ void tst_NextGrid::TreeLinks()
     for (int R = 0; R < G.RowCount(); ++R) {
         const TRow* Row = G.CellStore().GetRow(R);
         const int P = G.CellStore().IndexOfRow(Row->ParentRow);
+        int Depth = 0;
+        for (const TRow* A = P >= 0 ? Row->ParentRow : nullptr; A; A = A->ParentRow) ++Depth;
         // A parent that is no row any more shows as "^gone".
         Got << (G.Cells(1, R).isEmpty() ? "_" : G.Cells(1, R)) + (P >= 0 ? "^" + G.Cells(1, P) : Row->ParentRow ? "^gone" : "")
-                + (Row->ChildCount ? QString("#%1").arg(Row->ChildCount) : "") + QString(":%1").arg(G.CellStore().GetDescendantCount(R));
+                + (Row->ChildCount ? QString("#%1").arg(Row->ChildCount) : "") + QString(":%1").arg(G.CellStore().GetDescendantCount(R))
+                + (Row->Level != Depth && !(Row->ParentRow && P < 0) ? QString("@%1").arg(Row->Level) : "");
     }
     const int Shown = G.CellStore().VisibleRowCount();
     QCOMPARE(Got.join(' ') + (Shown < G.RowCount() ? QString(" | %1 shown").arg(Shown) : ""), Expected);
