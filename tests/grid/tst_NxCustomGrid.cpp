@@ -293,7 +293,10 @@ void tst_NxCustomGrid::Keys_data()
     QTest::newRow("search of a lower-case upper text") << "A search" << 0 << "t cr" << "sel=6 col=0 edit=- A1=Banana search=cr" << "";
     QTest::newRow("a and b together find nothing") << "A search" << 0 << "t ab" << "sel=3 col=0 edit=- A1=Banana search=ab" << "";
     QTest::newRow("a pause starts over") << "A search" << 0 << "t a; w 650; t b" << "sel=4 col=0 edit=- A1=Banana search=b" << "";
-    QTest::newRow("search after the current column went") << "A search" << 0 << "p 150,40; r 150,40; delcol 2; t ap" << "sel=3 col=0 edit=- A1=Banana search=ap" << "click 2 1";
+    QTest::newRow("search after the current column went") << "A search" << 0 << "p 150,40; r 150,40; delcol 2; t ap" << "sel=3 col=1 edit=- A1=Banana search=ap" << "click 2 1";
+    QTest::newRow("the current column, the last, deleted: typing edits the new last") << "B edit" << 0 << "p 150,40; r 150,40; delcol 2; t x" << "sel=1 col=1 edit=1,1:x A1=Banana search=" << "click 2 1";
+    QTest::newRow("the current column, the last, deleted: Right stays") << "D int" << 0 << "p 200,40; r 200,40; delcol 3; k Right" << "sel=1 col=2 edit=- A1=Banana search=" << "click 3 1";
+    QTest::newRow("every column deleted from the last") << "" << 0 << "p 150,40; r 150,40; delcol 2; delcol 1; delcol 0" << "sel=1 col=-1 edit=- A1= search=" << "click 2 1";
     QTest::newRow("search column elsewhere") << "B search" << 0 << "t 5" << "sel=5 col=0 edit=- A1=Banana search=5" << "";
     QTest::newRow("no search column") << "" << 0 << "t ap" << "sel=0 col=0 edit=- A1=Banana search=" << "";
     QTest::newRow("typing starts an edit") << "A edit" << 0 << "sel 1; t xy" << "sel=1 col=0 edit=0,1:xy A1=Banana search=" << "";

@@ -142,7 +142,7 @@ void tst_NxCustomGridControl::Selection_data()
     QTest::newRow("after clear nothing is current") << QStringList{"row 1", "clear", "row 4"}
                                                     << QStringList{"deselect 0 0", "select 0 1", "deselect -1 -1", "select 0 4"} << "0 4" << "4";
     QTest::newRow("down after clear") << QStringList{"row 1", "clear", "down"} << QStringList{"deselect 0 0", "select 0 1", "deselect -1 -1", "select 0 0"} << "0 0" << "0";
-    QTest::newRow("down after the current column went") << QStringList{"cell 2 1", "delcol 2", "down"} << QStringList{"deselect 0 0", "select 2 1", "deselect 2 1", "select 0 2"} << "0 2" << "2";
+    QTest::newRow("down after the current column went") << QStringList{"cell 2 1", "delcol 2", "down"} << QStringList{"deselect 0 0", "select 2 1", "deselect 1 1", "select 1 2"} << "1 2" << "2";
     QTest::newRow("disabled column") << QStringList{"disable 1", "cell 1 5"} << QStringList{} << "0 0" << "";
     QTest::newRow("plain selection ends a multi-selection")
         << QStringList{"multi", "row 1", "ctrl 4", "cell 0 6"}
