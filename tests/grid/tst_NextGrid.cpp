@@ -275,7 +275,7 @@ void tst_NextGrid::DeletedParentIsForgotten()
 }
 
 // Rows x, then steps: "kid:P" and "first:P" add a last and a first child of row P
-// (codes 100, 101, ...), "del:R" DeleteRow, "sdel:R" the store's DeleteRow, "ins:R",
+// (codes 100, 101, ...), "add:N" N rows at the end, "del:R" DeleteRow, "sdel:R" the store's DeleteRow, "ins:R",
 // "move:A>B", "swap:A>B", "asc"/"desc" sort by the code ("chars" descending by the character,
 // which every child leaves empty), "fold:R"/"open:R". Then each
 // row: code ("_" none), "^" parent's code, "#" child count, ":" descendants, "@" the level when
@@ -295,6 +295,8 @@ void tst_NextGrid::TreeLinks_data()
     QTest::newRow("row inserted among the children") << "2x kid:0 kid:0 ins:2 kid:0" << "32#3:2 100^32:0 102^32:0 _:0 101^32:0 33:0";
     // A chain of last children counts each new one in its ancestors, also once rows come or go around it.
     QTest::newRow("chain, then a row after it and a child inside") << "1x kid:0 kid:1 kid:2 ins:4 kid:3" << "32#1:4 100^32#1:3 101^100#1:2 102^101#1:1 103^102:0 _:0";
+    QTest::newRow("chain, then a row added after it, the top folded") << "1x kid:0 kid:1 add:1 fold:0" << "32#1:2 100^32#1:1 101^100:0 _:0 | 2 shown";
+    QTest::newRow("chain, then a row added after it, the top deleted") << "1x kid:0 kid:1 add:1 del:0" << "_:0";
     QTest::newRow("chain cut at the end and grown again") << "1x kid:0 kid:1 kid:2 del:3 kid:2 del:2 kid:1" << "32#1:2 100^32#1:1 104^100:0";
     QTest::newRow("first child under a chain, then a row after it") << "2x kid:1 kid:2 first:1 ins:5" << "32:0 33#2:3 102^33:0 100^33#1:1 101^100:0 _:0";
     QTest::newRow("rows above a chain inserted and deleted, then a row after it") << "2x kid:1 kid:2 ins:1 del:0 ins:4" << "_:0 33#1:2 100^33#1:1 101^100:0 _:0";
@@ -323,7 +325,7 @@ void tst_NextGrid::TreeLinks()
     for (const QString& S : Steps.split(' ').mid(1)) {
         const QString Op = S.section(':', 0, 0);
         const int A = S.section(':', 1).section('>', 0, 0).toInt(), B = S.section('>', 1).toInt();
-        Op == "kid" || Op == "first" ? (G.AddChildRow(A, Op == "kid"), G.Cell(1, G.LastAddedRow)->SetAsInteger(Code++)) : Op == "del" ? G.DeleteRow(A) : Op == "sdel" ? G.CellStore().DeleteRow(A) : Op == "ins" ? G.InsertRow(A)
+        Op == "kid" || Op == "first" ? (G.AddChildRow(A, Op == "kid"), G.Cell(1, G.LastAddedRow)->SetAsInteger(Code++)) : Op == "add" ? G.AddRow(A) : Op == "del" ? G.DeleteRow(A) : Op == "sdel" ? G.CellStore().DeleteRow(A) : Op == "ins" ? G.InsertRow(A)
             : Op == "move" ? G.MoveRow(A, B) : Op == "swap" ? G.ExchangeRows(A, B) : Op == "asc" || Op == "desc" || Op == "chars" ? G.SortColumn(Op == "chars" ? G.CharCol : G.CodeCol, Op == "asc")
             : Op == "fold" || Op == "open" ? G.SetExpanded(A, Op == "open") : void();
     }
