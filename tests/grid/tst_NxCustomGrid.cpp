@@ -327,6 +327,8 @@ void tst_NxCustomGrid::Keys_data()
     QTest::newRow("typing after the current row folded away") << "A edit, tree" << 0 << "sel 1; fold 0; t z" << "sel=0 col=0 edit=0,0:z A1=kid search=" << "";
     QTest::newRow("a key the editor leaves, in a window not active") << "A edit" << 0 << "sel 1; away; kg X; kg F5" << "sel=1 col=0 edit=0,1:x A1=Banana search=" << "";
     QTest::newRow("typing on a row scrolled away") << "A edit, more" << 0 << "sel 1; v 3; t z" << "sel=1 col=0 edit=0,1:z A1=Banana search=" << "";
+    QTest::newRow("Tab on the last column goes to the next row's first") << "wanttabs" << 0 << "sel 1; k Right; k Right; k Tab" << "sel=2 col=0 edit=- A1=Banana search=" << "";
+    QTest::newRow("Shift+Tab on the first column goes to the row above's last") << "wanttabs" << 0 << "sel 2; k Backtab" << "sel=1 col=2 edit=- A1=Banana search=" << "";
     QTest::newRow("Tab without WantTabs commits") << "A edit" << 0 << "sel 1; t xy; k Tab" << "sel=1 col=0 edit=- A1=xy search=" << "accept 0 1 xy|after 0 1 xy";
     QTest::newRow("autoselect keeps typed keys") << "A edit, A autoselect" << 0 << "sel 1; t refuse" << "sel=1 col=0 edit=0,1:refuse A1=Banana search=" << "";
     QTest::newRow("input line click only selects") << "A input" << int(goInput) << "p 25,25; r 25,25; p 25,60; r 25,60" << "sel=1 col=0 edit=- A1=Banana search=" << "click 0 1";
