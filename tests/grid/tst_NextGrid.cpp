@@ -17,6 +17,8 @@ private slots:
     void ScrollState();
     void SortKeepsTheCurrentRow();
     void CalculateFooter();
+    void FooterFormulas_data();
+    void FooterFormulas();
     void ChildRows();
     void DeletedParentIsForgotten();
     void TreeLinks_data();
@@ -228,6 +230,36 @@ void tst_NextGrid::CalculateFooter()
     G.CalculateFooter();
     QCOMPARE(G.CodeCol->Footer().Caption(), QString(" 5")); // the column's own text before the value
     QCOMPARE(G.LCDCol->Footer().Caption(), QString("2"));
+}
+
+// The footer's formula over the texts of the code column's rows (which writes " " before it).
+void tst_NextGrid::FooterFormulas_data()
+{
+    QTest::addColumn<int>("Kind");
+    QTest::addColumn<QString>("Texts");
+    QTest::addColumn<QString>("Expected");
+    QTest::newRow("average of the numbers, not of the texts") << int(fkAverage) << "2,x,4,,7" << " 4.33333333333333";
+    QTest::newRow("sum of the numbers") << int(fkSum) << "2,x,4" << " 6";
+    QTest::newRow("minimum of the numbers") << int(fkMinimum) << "x,4,2.5" << " 2.5";
+    QTest::newRow("maximum of negative numbers") << int(fkMaximum) << "-3,x,-1" << " -1";
+    QTest::newRow("no numbers at all") << int(fkAverage) << "x,y" << " 0";
+    QTest::newRow("count of every row") << int(fkCount) << "2,x," << " 3";
+    QTest::newRow("distinct texts, whatever the case") << int(fkDistinct) << "a,A,b,2" << " 3";
+}
+
+void tst_NextGrid::FooterFormulas()
+{
+    QFETCH(int, Kind);
+    QFETCH(QString, Texts);
+    QFETCH(QString, Expected);
+    TListGrid G;
+    G.CodeCol->Footer().SetFormulaKind(TFormulaKind(Kind));
+    for (const QString& T : Texts.split(',')) {
+        G.AddRow(1);
+        G.Cell(1, G.LastAddedRow)->SetAsString(T);
+    }
+    G.CalculateFooter();
+    QCOMPARE(G.CodeCol->Footer().Caption(), Expected);
 }
 
 void tst_NextGrid::ChildRows()
