@@ -597,7 +597,7 @@ void tst_NxCustomGrid::EditorFollowsItsCell()
              Expected);
 }
 
-// Steps (Step) change the grid; "?" notes where the open edit is (EditAt), "order" whether the sorted column reads in order, "selected" the rows selected, "pixels"
+// Steps (Step) change the grid; "?" notes where the open edit is (EditAt), "order" whether the sorted column reads in order, "selected" the rows selected, "columns" the columns in their order, "pixels"
 // whether the screen, where only what the grid asked to repaint was painted again,
 // shows what a fresh painting shows, and a commit into a hidden cell "written unseen".
 // Then the cells that changed and the current cell.
@@ -655,6 +655,7 @@ void tst_NxCustomGrid::GridChanges_data()
     QTest::newRow("inserts a row, then moves the bar") << 0 << "more" << "on OnCellColoring insert 0, v 5; paint; bars" << "first=5 h=0 |  | cur=A/c0";
     QTest::newRow("selects, then selects whole rows") << 0 << "" << "on OnCellColoring sel 3, fullrow; paint; selected" << " |  | cur=A/c3";
     QTest::newRow("opens an edit, then fixes its column") << 0 << "" << "resize 120 200; h 60; on OnCellColoring edit A1, fixedcols 1; paint; bars" << "first=0 h=0 |  | cur=A/c0";
+    QTest::newRow("moves a column, then the one at another place") << 0 << "" << "on OnCellColoring colmove 0 2, colmove 2 0; paint; columns" << "CBA |  | cur=A/c0";
     QTest::newRow("selects, then clears the selection") << 0 << "" << "on OnCellColoring sel 3, clearsel; paint" << " |  | cur=-";
     QTest::newRow("adds a row, then makes new rows taller") << 0 << "" << "on OnCellColoring clear, addrow 1, rowsize 30; paint; rows" << "1 rows h0=16 |  | cur=A/k0";
     QTest::newRow("scrolls, and row heights insert a row on the way") << 0 << "more" << "on OnCellColoring on OnMeasuringRowHeight insert 0, scroll 30; paint; bars" << "first=21 h=0 |  | cur=A/c0";
@@ -714,7 +715,7 @@ void tst_NxCustomGrid::GridChanges()
     };
     auto Bars = [&] { return QString("first=%1 h=%2").arg(G.FirstRow()).arg(G.HorzScrollBar().Position()); };
     const QMap<QString, std::function<QString()>> Probe{{"?", [&] { return EditAt(G); }}, {"pixels", Pixels}, {"order", InOrder}, {"selected", Selected},
-        {"bars", Bars}, {"range", [&] { return QString("max=%1/%2").arg(G.VertScrollBar().Max()).arg(G.GetVertMax()); }}, {"rows", [&] { return QString("%1 rows h0=%2").arg(G.RowCount()).arg(G.RowCount() ? G.GetRowHeight(0) : 0); }}};
+        {"bars", Bars}, {"columns", [&] { return G.Layout().section(' ', 0, 0); }}, {"range", [&] { return QString("max=%1/%2").arg(G.VertScrollBar().Max()).arg(G.GetVertMax()); }}, {"rows", [&] { return QString("%1 rows h0=%2").arg(G.RowCount()).arg(G.RowCount() ? G.GetRowHeight(0) : 0); }}};
     for (const QString& S : Steps.split(';', Qt::SkipEmptyParts))
         Probe.contains(S.trimmed()) ? void(Probes << Probe.value(S.trimmed())()) : ::Step(G, S);
     for (auto [Cell, Text] : Texts().asKeyValueRange())
