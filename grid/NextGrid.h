@@ -88,7 +88,7 @@ private:
     void ColumnsChangedNow(int Operation, int Count, int Index);
 
     // Column changes that came while a sort read the cell columns (a compare
-    // handler deleted a column, say): the store follows them once the sort is done.
+    // handler added a column, say): the store follows them once the sort is done.
     struct TColumnChange {
         int Operation, Count, Index;
     };
