@@ -429,9 +429,9 @@ protected:
     // For a change that runs at once: asked for by a handler while changes wait, or
     // by one that measures rows, it joins them (true), so a handler's changes take
     // effect in the order it asked for them. What the change does then runs as an
-    // operation of its own. Adding or deleting a column and a write through a cell
-    // object cannot wait: they act at once, and the waiting changes find their rows
-    // and columns by identity.
+    // operation of its own. Adding a column and a write through a cell object
+    // cannot wait: they act at once, and the waiting changes find their rows and
+    // columns by identity.
     template <class TChange>
     bool InLine(TChange&& Change)
     {

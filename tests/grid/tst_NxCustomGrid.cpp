@@ -115,7 +115,7 @@ void Arm(TSurfaceGrid& G, const QString& Armed, const QString& Then)
     };
     const QMap<QString, std::function<void()>> Events{{"OnMeasuringRowHeight", [&] { G.OnMeasuringRowHeight = H; }}, {"OnEditAccept", [&] { G.OnEditAccept = H; }},
         {"OnCellColoring", [&] { G.OnCellColoring = H; }}, {"OnDeselectCell", [&] { G.OnDeselectCell = H; }}, {"OnEdit", [&] { G.OnEdit = H; }},
-        {"OnBeforeEdit", [&] { G.OnBeforeEdit = H; }}};
+        {"OnBeforeEdit", [&] { G.OnBeforeEdit = H; }}, {"OnColumnMove", [&] { G.OnColumnMove = H; }}, {"OnCompare", [&] { G.OnCompare = H; }}};
     Events.value(Event)();
 }
 
@@ -124,7 +124,9 @@ void Arm(TSurfaceGrid& G, const QString& Armed, const QString& Then)
 // takes a column N wide over, "update N" selects row N inside BeginUpdate/EndUpdate (as ClearSelection does),
 // "set A1 text" writes A1, "scroll N" is ScrollToRow, "lines N" the grid lines' style, "look N" the appearance options, "header N"/"inputsize N" the header's/input line's height,
 // "on Event a, b" arms the event's handler with steps, "edit A1 text" opens A1 without making it current, "footer"/"inputline" turn the band on,
-// "slides" the slides style, "slidesize N" the slides' height.
+// "slides" the slides style, "slidesize N" the slides' height,
+// "custom" sorts C by OnCompare, "position A N" moves A to place N, "write N M" writes through Cell(N, M) the name of column N and "!",
+// "last N text" writes the text through Cell(N, LastAddedRow) when that is a row, "later a + b" posts the steps to the event loop, "loop" runs it.
 void Step(TSurfaceGrid& G, const QString& Step)
 {
     const QStringList A = Step.trimmed().split(' ');
@@ -147,7 +149,12 @@ void Step(TSurfaceGrid& G, const QString& Step)
         {"fullrow", [&] { G.SetOptions(G.Options() | goSelectFullRow); }}, {"rowsize", [&] { G.SetRowSize(N); }}, {"lines", [&] { G.SetGridLinesStyle(TGridLinesStyle(N)); }},
         {"look", [&] { G.SetAppearanceOptions(TAppearanceOptions(N)); }}, {"header", [&] { G.SetHeaderSize(N); }}, {"inputsize", [&] { G.SetInputSize(N); }},
         {"footer", [&] { G.SetOptions(G.Options() | goFooter); }}, {"inputline", [&] { G.SetOptions(G.Options() | goInput); }},
-        {"slides", [&] { G.SetGridStyle(gsSlides); }}, {"slidesize", [&] { G.SetSlideSize(N); }}};
+        {"slides", [&] { G.SetGridStyle(gsSlides); }}, {"slidesize", [&] { G.SetSlideSize(N); }},
+        {"custom", [&] { G.Col[2]->SetSortType(stCustom); }}, {"position", [&] { G.Col[Col]->SetPosition(M); }},
+        {"write", [&] { G.Cell(N, M)->SetAsString(G.Columns().Item(N)->Name() + "!"); }},
+        {"last", [&] { if (G.IsValidRow(G.LastAddedRow)) G.Cell(N, G.LastAddedRow)->SetAsString(A.value(2)); }},
+        {"later", [&] { QMetaObject::invokeMethod(&G, [&G, Then = A.mid(1).join(' ')] { for (const QString& S : Then.split('+')) ::Step(G, S); }, Qt::QueuedConnection); }},
+        {"loop", [&] { QCoreApplication::processEvents(); }}};
     Ops.contains(A[0]) ? Ops.value(A[0])() : G.Run(Step);
 }
 
@@ -668,6 +675,18 @@ void tst_NxCustomGrid::GridChanges_data()
     QTest::newRow("row heights end an update, every time") << 0 << "more" << "on OnMeasuringRowHeight* update 5; range" << "max=29/29 |  | cur=A/c0";
     QTest::newRow("row heights make the header taller, every time") << 0 << "more" << "on OnMeasuringRowHeight* header 60; range" << "max=29/29 |  | cur=A/c0";
     QTest::newRow("opens an edit, then drops the row lines") << int(goGrid) << "more" << "on OnCellColoring edit A20, lines 4; paint; bars" << "first=11 h=0 |  | cur=A/c0";
+    // A column a handler deletes goes when the operation is done, as rows do.
+    QTest::newRow("moved to its own place, the move handler deletes it") << 0 << "" << "on OnColumnMove delcol 0; position A 0; cols" << "BC |  | cur=B/c0";
+    QTest::newRow("a compare handler deletes a column and adds a row, a row is added") << 0 << "" << "custom; on OnCompare delcol 0, addrow 1; sort; addrow 1; cols; rows; walk; range" << "BC 12 rows h0=16 shown=12/12 max=1/1 |  | cur=B/c0";
+    QTest::newRow("a compare handler deletes a column, the tree sorts again") << 0 << "tree" << "custom; on OnCompare delcol 0, addrow 1; sort; addrow 1; on OnCompare write 0 0; sort; cols; walk; range" << "BC shown=13/13 max=2/2 | B/c0=B! | cur=B/c0";
+    QTest::newRow("a compare handler deletes a column, then writes a cell") << 0 << "" << "custom; on OnCompare delcol 0, write 1 0; sort; cols" << "BC | B/c0=B! | cur=B/c0";
+    // What a handler asks for waits; LastAddedRow names no row while the row waits. Posted, it acts at once.
+    QTest::newRow("adds a child row, writes the last added row") << 0 << "" << "on OnDeselectCell child 0, last 0 x; sel 2" << " |  | cur=A/c1";
+    QTest::newRow("clears the rows, adds and writes two") << 0 << "" << "on OnDeselectCell clear, addrow 1, last 0 x, addrow 1, last 0 y; sel 2; rows" << "2 rows h0=16 |  | cur=A/k0";
+    QTest::newRow("posts: adds a child row, writes the last added row") << 0 << "" << "on OnDeselectCell later child 0 + last 0 x; sel 2; loop" << " | A/k1=x | cur=A/c1";
+    QTest::newRow("inserts a row, adds and writes one") << 0 << "" << "on OnDeselectCell insert 0, addrow 1, last 0 y; sel 2; rows" << "12 rows h0=16 |  | cur=A/c2";
+    QTest::newRow("inserts a row, writes row 0") << 0 << "" << "on OnDeselectCell insert 0, set A0 x; sel 2" << " | A/c0=x | cur=A/c2";
+    QTest::newRow("sorts on every key typed") << 0 << "" << "sel 1; on OnEdit* sort; t 1; t 2; t 3; ?; typed" << "A/c1 3 | A/c1=12 | cur=A/c1";
 }
 
 void tst_NxCustomGrid::GridChanges()
@@ -715,7 +734,8 @@ void tst_NxCustomGrid::GridChanges()
     };
     auto Bars = [&] { return QString("first=%1 h=%2").arg(G.FirstRow()).arg(G.HorzScrollBar().Position()); };
     const QMap<QString, std::function<QString()>> Probe{{"?", [&] { return EditAt(G); }}, {"pixels", Pixels}, {"order", InOrder}, {"selected", Selected},
-        {"bars", Bars}, {"columns", [&] { return G.Layout().section(' ', 0, 0); }}, {"range", [&] { return QString("max=%1/%2").arg(G.VertScrollBar().Max()).arg(G.GetVertMax()); }}, {"rows", [&] { return QString("%1 rows h0=%2").arg(G.RowCount()).arg(G.RowCount() ? G.GetRowHeight(0) : 0); }}};
+        {"bars", Bars}, {"columns", [&] { return G.Layout().section(' ', 0, 0); }}, {"typed", [&] { return G.ActiveEditor() ? G.ActiveEditor()->text() : "-"; }}, {"cols", [&] { QString L; for (int P = 0; P < G.Columns().Count(); ++P) L += G.Columns().ItemByPosition(P)->Name(); return L; }},
+        {"walk", [&] { int Shown = 0; for (int R = 0; R < G.RowCount(); ++R) Shown += G.GetRowVisible(R); return QString("shown=%1/%2").arg(Shown).arg(G.GetVisibleRowTotal()); }}, {"range", [&] { return QString("max=%1/%2").arg(G.VertScrollBar().Max()).arg(G.GetVertMax()); }}, {"rows", [&] { return QString("%1 rows h0=%2").arg(G.RowCount()).arg(G.RowCount() ? G.GetRowHeight(0) : 0); }}};
     for (const QString& S : Steps.split(';', Qt::SkipEmptyParts))
         Probe.contains(S.trimmed()) ? void(Probes << Probe.value(S.trimmed())()) : ::Step(G, S);
     for (auto [Cell, Text] : Texts().asKeyValueRange())
