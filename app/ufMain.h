@@ -10,8 +10,10 @@
 
 #include <QHash>
 #include <QMainWindow>
+#include <QVariant>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QAction;
 class QComboBox;
@@ -142,7 +144,12 @@ public:
     // False when the file could not be written; FSettingsRefused then says why.
     [[nodiscard]] bool SaveSettings();
     void LoadToolbarLayout(QSettings& S);
+    // Writes the layout taken when the window closed, or else the present one.
     void SaveToolbarLayout(QSettings& S);
+    // The bars' and panels' layout as the file keeps it, each key with its
+    // section ("TBX_pnlTools/Visible"); a null value removes the key.
+    using TToolbarLayout = QList<std::pair<QString, QVariant>>;
+    TToolbarLayout ToolbarLayout() const;
 
     // --- the editor's cell mouse events ---
     void EditorMouseDown(TPixelGrid* Sender, Qt::MouseButton Button, TShiftState Shift, int ACol,
@@ -272,6 +279,9 @@ private:
     QDockWidget* pnlPreview = nullptr;
     QDockWidget* pnlTools = nullptr;
     QHash<QDockWidget*, QSize> FPanelSizes; // before the first of them was hidden
+    // Taken as the window closes: the application then closes the floating
+    // panels too, which would be saved hidden.
+    std::optional<TToolbarLayout> FLayoutAtClose;
     int FCharListWidth = 0; // the list's width as the font or the user chose it; 0: none chosen
     bool FDraggingDivider = false;
     QWidget* pnlPreviewBody = nullptr;

@@ -300,32 +300,37 @@ void TfrmMain::RestorePanelSizes()
 
 void TfrmMain::SaveToolbarLayout(QSettings& S)
 {
+    for (const auto& [Key, Value] : FLayoutAtClose ? *FLayoutAtClose : ToolbarLayout()) {
+        if (Value.isValid())
+            S.setValue(Key, Value);
+        else
+            S.remove(Key);
+    }
+}
+
+TfrmMain::TToolbarLayout TfrmMain::ToolbarLayout() const
+{
+    TToolbarLayout L;
     for (QToolBar* T : {tbFont, tbCharacter}) {
-        S.beginGroup(LayoutPrefix + T->objectName());
-        S.setValue(QStringLiteral("Visible"), T->isHidden() ? 0 : 1);
-        S.setValue(QStringLiteral("DockedTo"), T->isFloating() ? QString() : AreaName(toolBarArea(T)));
-        S.setValue(QStringLiteral("Floating"), T->isFloating() ? 1 : 0);
-        S.endGroup();
+        const QString Section = LayoutPrefix + T->objectName() + QLatin1Char('/');
+        L.append({Section + QStringLiteral("Visible"), T->isHidden() ? 0 : 1});
+        L.append({Section + QStringLiteral("DockedTo"), T->isFloating() ? QString() : AreaName(toolBarArea(T))});
+        L.append({Section + QStringLiteral("Floating"), T->isFloating() ? 1 : 0});
     }
     for (QDockWidget* D : {pnlFontChars, pnlPreview, pnlTools}) {
-        S.beginGroup(LayoutPrefix + D->objectName());
-        S.setValue(QStringLiteral("Visible"), D->isHidden() ? 0 : 1);
-        S.setValue(QStringLiteral("DockedTo"), D->isFloating() ? QString() : AreaName(dockWidgetArea(D)));
-        S.setValue(QStringLiteral("Floating"), D->isFloating() ? 1 : 0);
+        const QString Section = LayoutPrefix + D->objectName() + QLatin1Char('/');
+        L.append({Section + QStringLiteral("Visible"), D->isHidden() ? 0 : 1});
+        L.append({Section + QStringLiteral("DockedTo"), D->isFloating() ? QString() : AreaName(dockWidgetArea(D))});
+        L.append({Section + QStringLiteral("Floating"), D->isFloating() ? 1 : 0});
         // Qt's block has no size for a panel to come back at in a later session.
-        if (FPanelSizes.contains(D)) {
-            S.setValue(QStringLiteral("DockedWidth"), FPanelSizes.value(D).width());
-            S.setValue(QStringLiteral("DockedHeight"), FPanelSizes.value(D).height());
-        } else {
-            S.remove(QStringLiteral("DockedWidth"));
-            S.remove(QStringLiteral("DockedHeight"));
-        }
-        S.endGroup();
+        const bool Kept = FPanelSizes.contains(D);
+        L.append({Section + QStringLiteral("DockedWidth"), Kept ? QVariant(FPanelSizes.value(D).width()) : QVariant()});
+        L.append({Section + QStringLiteral("DockedHeight"), Kept ? QVariant(FPanelSizes.value(D).height()) : QVariant()});
     }
     // Qt keeps the exact places of all of them in one block.
-    S.beginGroup(LayoutPrefix + objectName());
-    S.setValue(QStringLiteral("State"), QString::fromLatin1(saveState(LayoutVersion).toBase64()));
-    S.endGroup();
+    L.append({LayoutPrefix + objectName() + QStringLiteral("/State"),
+              QString::fromLatin1(saveState(LayoutVersion).toBase64())});
+    return L;
 }
 
 void TfrmMain::LoadToolbarLayout(QSettings& S)
@@ -371,6 +376,7 @@ void TfrmMain::FitToScreen(const TStoredRect& R, const QScreen* Screen)
 void TfrmMain::showEvent(QShowEvent* Event)
 {
     QMainWindow::showEvent(Event);
+    FLayoutAtClose.reset(); // shown again: the layout is the window's own again
     if (!FShownOnce && !Event->spontaneous()) {
         FShownOnce = true;
         // Again with the frame now known, so that the caption is on the screen.

@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDialog>
+#include <QDockWidget>
 #include <QToolButton>
 #include <QDir>
 #include <QFile>
@@ -803,6 +804,57 @@ private slots:
         QVERIFY(M.findChild<QWidget*>(QStringLiteral("tbFont"))->isHidden());
         QCOMPARE(M.geometry(), QRect(40, 50, 1010, 760));
         QVERIFY(!M.findChild<QAbstractScrollArea*>("grdFontViewer")->horizontalScrollBar()->isVisible()); // empty, at the start width
+    }
+
+    // A panel comes back as the user left it at the end, whichever way the window was closed: docked or
+    // floating, shown or hidden, a floating one at its place and size.
+    void panelComesBackAsLeft_data()
+    {
+        QTest::addColumn<QString>("Panel");
+        QTest::addColumn<bool>("Floating");
+        QTest::addColumn<bool>("Shown");
+        QTest::addColumn<QString>("How"); // the window closed by "quit", "close" or destroyed ("end")
+        QTest::newRow("Tools floating, Quit") << "pnlTools" << true << true << "quit";
+        QTest::newRow("Preview floating, close box") << "pnlPreview" << true << true << "close";
+        QTest::newRow("Tools floating, close box") << "pnlTools" << true << true << "close";
+        QTest::newRow("Preview floating, Quit") << "pnlPreview" << true << true << "quit";
+        QTest::newRow("Tools floating and hidden, Quit") << "pnlTools" << true << false << "quit";
+        QTest::newRow("Preview docked and hidden, close box") << "pnlPreview" << false << false << "close";
+        QTest::newRow("Tools docked, Quit") << "pnlTools" << false << true << "quit";
+        QTest::newRow("Tools floating, end") << "pnlTools" << true << true << "end";
+    }
+    void panelComesBackAsLeft()
+    {
+        QFETCH(QString, Panel);
+        QFETCH(bool, Floating);
+        QFETCH(bool, Shown);
+        QFETCH(QString, How);
+        const QRect Place(300, 200, 260, 330);
+        {
+            TfrmMain& M = MainWithProject();
+            auto* D = M.findChild<QDockWidget*>(Panel);
+            D->setFloating(Floating);
+            if (Floating)
+                D->setGeometry(Place);
+            D->setVisible(Shown);
+            // Closed in the event loop, as the program runs: it ends when its last window has closed.
+            QTimer Closer, Limit;
+            Closer.callOnTimeout(&M, [&] { How == "quit" ? M.Action("actApplicationExit")->trigger() : void(M.close()); });
+            Limit.callOnTimeout(qApp, &QCoreApplication::quit);
+            Closer.start(0);
+            Limit.start(10000);
+            if (How != "end")
+                QCOMPARE(QApplication::exec(), 0);
+            QVERIFY(Limit.isActive());
+            Fx.Window.reset();
+        }
+        auto* D = MainWithProject().findChild<QDockWidget*>(Panel);
+        QApplication::processEvents();
+        QCOMPARE(D->isFloating(), Floating);
+        QCOMPARE(!D->isHidden(), Shown);
+        QCOMPARE(Fx.Window->findChild<QAction*>(Panel == "pnlTools" ? "actToolsPanel" : "actPreviewPanel")->isChecked(), Shown);
+        if (Floating && Shown)
+            QCOMPARE(D->geometry(), Place);
     }
 
     void firstStartDefaults()
