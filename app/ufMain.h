@@ -141,7 +141,8 @@ public:
     // the file. A settings file that is no regular file (a pipe would hang the
     // reader) is neither read nor written.
     void LoadSettings();
-    // False when the file could not be written; FSettingsRefused then says why.
+    // False when the file could not be written, or is left as it was because
+    // its values could not be read at the start; FSettingsRefused then says why.
     [[nodiscard]] bool SaveSettings();
     void LoadToolbarLayout(QSettings& S);
     // Writes the layout taken when the window closed, or else the present one.
@@ -264,6 +265,7 @@ private:
     bool FQuitConfirmed = false;
     bool FPositionRestored = false;
     QString FSettingsRefused;
+    bool FSettingsRead = false; // the file's values were read at the start, or it had none
     bool FShownOnce = false;
 
     // controls

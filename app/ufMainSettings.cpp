@@ -136,23 +136,41 @@ bool SyncWritten(QSettings& S)
     });
 }
 
+// The folder for temporary files as the system names it. Not Qt's: for a
+// folder that is missing Qt gives an empty name, and a copy would then be
+// made in the root folder.
+QString TemporaryFolder()
+{
+    const QString Named = qEnvironmentVariable("TMPDIR");
+    return Named.isEmpty() ? QStringLiteral("/tmp") : Named;
+}
+
 // Qt's INI format on a private copy of the settings file. The file itself is
 // read and written by the program's own reader and writer: they follow links
 // as the kernel's rule for shared folders does, keep a name as the bytes it
 // is (Qt would decode it), and say why a write failed.
 class TSettingsCopy {
 public:
-    // Settings() is null when the file cannot be read; Why then says why.
-    TSettingsCopy(const QString& File, QString& Why) : FFile(File), FWhy(Why)
+    // Settings() is null when the file or its copy cannot be read; Why then says why.
+    TSettingsCopy(const QString& File, QString& Why)
+        : FFile(File), FWhy(Why), FDir(TemporaryFolder() + QStringLiteral("/Dotwright-XXXXXX"))
     {
         FWhy.clear();
         const std::optional<QByteArray> Bytes = ReadWholeFile(File, &FWhy);
-        if (Bytes && !FDir.isValid())
-            FWhy = FDir.errorString();
-        else if (Bytes && WriteWholeFile(FDir.filePath(QStringLiteral("Dotwright.ini")), *Bytes, &FWhy))
+        if (!Bytes)
+            return;
+        FNoValues = Bytes->isEmpty();
+        QString Failed;
+        if (!FDir.isValid())
+            Failed = FDir.errorString();
+        else if (WriteWholeFile(FDir.filePath(QStringLiteral("Dotwright.ini")), *Bytes, &Failed))
             FSettings.emplace(FDir.filePath(QStringLiteral("Dotwright.ini")), QSettings::IniFormat);
+        if (!FSettings)
+            FWhy = CopyFailed(Failed);
     }
     QSettings* Settings() { return FSettings ? &*FSettings : nullptr; }
+    // False when the file holds values that Settings() lacks.
+    bool Read() const { return FSettings || FNoValues; }
     // Writes the settings back to the file; false when that failed.
     bool Write()
     {
@@ -162,18 +180,25 @@ public:
         if (!SyncWritten(*FSettings) || !Copy.open(QIODevice::ReadOnly)) {
             // Qt gives no reason; a write of the program's own beside the copy finds it.
             QString Why;
-            FWhy = QStringLiteral("Cannot write a temporary copy of the settings");
-            if (!WriteWholeFile(FDir.filePath(QStringLiteral("probe")), " ", &Why))
-                FWhy += QStringLiteral(": ") + Why;
+            FWhy = WriteWholeFile(FDir.filePath(QStringLiteral("probe")), " ", &Why)
+                       ? QStringLiteral("Cannot write a temporary copy of the settings")
+                       : CopyFailed(Why);
             return false;
         }
         return WriteWholeFile(FFile, Copy.readAll(), &FWhy);
     }
 
 private:
+    static QString CopyFailed(const QString& Why)
+    {
+        return QStringLiteral("Cannot write a temporary copy of the settings in %1: %2")
+            .arg(QDir::toNativeSeparators(TemporaryFolder()), Why);
+    }
+
     QString FFile;
     QString& FWhy;
     QTemporaryDir FDir;
+    bool FNoValues = false;
     std::optional<QSettings> FSettings;
 };
 
@@ -203,6 +228,7 @@ void TfrmMain::LoadSettings()
 {
     // A settings path that is no file gives the defaults, as a missing file does.
     TSettingsCopy Copy(GetSettingsFileName(), FSettingsRefused);
+    FSettingsRead = Copy.Read();
     QSettings* S = Copy.Settings();
     if (S) {
         LoadToolbarLayout(*S);
@@ -249,6 +275,10 @@ void TfrmMain::LoadSettings()
 
 bool TfrmMain::SaveSettings()
 {
+    // The user's values, which the window does not hold, are not replaced by
+    // defaults; FSettingsRefused still says why they were not read.
+    if (!FSettingsRead)
+        return false;
     TSettingsCopy Copy(GetSettingsFileName(), FSettingsRefused);
     if (!Copy.Settings())
         return false;

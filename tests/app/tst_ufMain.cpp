@@ -970,8 +970,13 @@ private slots:
         QTest::newRow("link to a name not in UTF-8") << "link to dw\\351.ini" << 17 << "";
         QTest::newRow("another user's link in a shared folder") << "another user's link" << 15 << "%1 is a link that another user owns in a shared folder";
         const QString TooLarge = QString::fromLocal8Bit(std::strerror(EFBIG));
-        QTest::newRow("file size limit 0") << "file, size limit 0" << 17 << TooLarge;
-        QTest::newRow("file size limit 0, no file") << "no file, size limit 0" << 15 << "Cannot write a temporary copy of the settings: " + TooLarge;
+        QTest::newRow("file size limit 0") << "file, size limit 0" << 17 << "Cannot write a temporary copy of the settings in %2: " + TooLarge;
+        QTest::newRow("file size limit 0, no file") << "no file, size limit 0" << 15 << "Cannot write a temporary copy of the settings in %2: " + TooLarge;
+        // What could not be read at the start is left as it was ("%2": the temporary folder); no file loses nothing.
+        QTest::newRow("no temporary folder at the start") << "file, no temporary folder at start" << 15
+                                                          << "Cannot write a temporary copy of the settings in %2: " + QString::fromLocal8Bit(std::strerror(ENOENT));
+        QTest::newRow("file size limit 0 at the start") << "file, size limit 0 at start" << 15 << "Cannot write a temporary copy of the settings in %2: " + TooLarge;
+        QTest::newRow("no temporary folder at the start, no file") << "no file, no temporary folder at start" << 15 << "";
     }
     void settingsPathThatIsNoFile()
     {
@@ -990,19 +995,30 @@ private slots:
         else if (!Kind.startsWith("no file"))
             QVERIFY(MakeKind(Path, Kind.section(u',', 0, 0), Held));
         const QStringList Before = Entries(Folder);
+        rlimit Was{}, Full{0, RLIM_INFINITY};
+        QVERIFY(std::signal(SIGXFSZ, SIG_IGN) != SIG_ERR && ::getrlimit(RLIMIT_FSIZE, &Was) == 0);
+        const auto Limit = [&](bool AtStart) { // the file size limit at the start or at the end
+            return !Kind.contains("limit 0") || AtStart != Kind.endsWith("at start") || ::setrlimit(RLIMIT_FSIZE, &Full) == 0;
+        };
+        const QByteArray Temporary = qgetenv("TMPDIR");
+        const QString NoFolder = Fx.Config.path() + QStringLiteral("/no such folder");
+        if (Kind.contains("no temporary folder"))
+            qputenv("TMPDIR", QFile::encodeName(NoFolder));
+        const QString TempPath = Kind.contains("no temporary folder") ? NoFolder : QDir::tempPath();
+        QVERIFY(Limit(true));
         QSpinBox* GridSize = Main().findChild<QSpinBox*>(QStringLiteral("edtGridSize"));
+        QVERIFY(::setrlimit(RLIMIT_FSIZE, &Was) == 0);
+        Temporary.isNull() ? qunsetenv("TMPDIR") : qputenv("TMPDIR", Temporary);
         QCOMPARE(GridSize->value(), Read);
         GridSize->setValue(21);
         if (!Why.isEmpty())
             Fx.Messages.Answer(TModalResult::mrOk);
-        rlimit Was{}, Full{0, RLIM_INFINITY};
-        QVERIFY(std::signal(SIGXFSZ, SIG_IGN) != SIG_ERR && ::getrlimit(RLIMIT_FSIZE, &Was) == 0 &&
-                (!Kind.endsWith("limit 0") || ::setrlimit(RLIMIT_FSIZE, &Full) == 0));
+        QVERIFY(Limit(false));
         Fx.Window.reset();
         QVERIFY(::setrlimit(RLIMIT_FSIZE, &Was) == 0);
-        QCOMPARE(Fx.Messages.Log, Why.isEmpty() ? QStringList() : QStringList("Error: Unable to write to %1\r\n" + Why).replaceInStrings("%1", Path));
+        QCOMPARE(Fx.Messages.Log, Why.isEmpty() ? QStringList() : QStringList("Error: Unable to write to %1\r\n" + Why).replaceInStrings("%1", Path).replaceInStrings("%2", TempPath));
         QCOMPARE(QFileInfo(Path).isSymLink(), Kind.contains(QStringLiteral("link")));
-        QCOMPARE(Entries(Folder), Before);
+        QCOMPARE(Entries(Folder), Kind.startsWith("no file") && Why.isEmpty() ? QStringList("Dotwright.ini") : Before);
         if (QFileInfo(Path).isFile()) // read only where a file is: a pipe would hang the reader
             QCOMPARE(FileBytes(Path).contains("EditorGrid_Size=21"), Why.isEmpty());
     }
