@@ -924,6 +924,8 @@ private slots:
         QTest::newRow("tall, no place") << "Height=3000" << QRect(304, 2, 991, 996);
         QTest::newRow("extreme") << "Left=2147483647 Width=-2147483648" << QRect(304, 128, 991, 744);
         QTest::newRow("partly off") << "Left=1500 Top=900 Width=1010 Height=0" << QRect(588, 254, 1010, 744);
+        // Maximised: the bounds it comes back to when no longer maximised.
+        QTest::newRow("maximised") << "Left=100 Top=120 Width=800 Height=600 WSTATE=2" << QRect(100, 120, 800, 600);
     }
     void windowPlaceFromSettings()
     {
@@ -932,9 +934,15 @@ private slots:
         QVERIFY(QDir().mkpath(TfrmMain::GetSettingsFolder()));
         for (const QString& KV : Stored.split(u' '))
             Ini().setValue("ToolBarItems/MainWinPos_" + KV.section(u'=', 0, 0), KV.section(u'=', 1));
-        QCOMPARE(Main().geometry(), Expected);
+        TfrmMain& M = Main();
+        QCOMPARE(M.isMaximized(), Stored.contains("WSTATE=2"));
+        QCOMPARE(M.isMaximized() ? M.normalGeometry() : M.geometry(), Expected);
         Fx.Window.reset(); // and the file gets what the window got
-        QCOMPARE(Ini().value("ToolBarItems/MainWinPos_Height").toInt(), Expected.height());
+        QSettings S = Ini();
+        S.beginGroup("ToolBarItems");
+        QCOMPARE(QRect(S.value("MainWinPos_Left").toInt(), S.value("MainWinPos_Top").toInt(), S.value("MainWinPos_Width").toInt(),
+                       S.value("MainWinPos_Height").toInt()), Expected);
+        QCOMPARE(S.value("MainWinPos_WSTATE").toInt(), Stored.contains("WSTATE=2") ? 2 : 0);
     }
 
     void settingsFolderThatCannotBeMade()
@@ -976,6 +984,7 @@ private slots:
         QTest::newRow("no temporary folder at the start") << "file, no temporary folder at start" << 15
                                                           << "Cannot write a temporary copy of the settings in %2: " + QString::fromLocal8Bit(std::strerror(ENOENT));
         QTest::newRow("file size limit 0 at the start") << "file, size limit 0 at start" << 15 << "Cannot write a temporary copy of the settings in %2: " + TooLarge;
+        QTest::newRow("read-only file, ordinary user") << "read-only file, ordinary user" << 17 << QString::fromLocal8Bit(std::strerror(EACCES));
         QTest::newRow("no temporary folder at the start, no file") << "no file, no temporary folder at start" << 15 << "";
     }
     void settingsPathThatIsNoFile()
@@ -992,6 +1001,8 @@ private slots:
         else if (Kind == "another user's link")
             QVERIFY(MakeKind(Path, "link to a file", Held) && ::chmod(QFile::encodeName(Folder), 01777) == 0 &&
                     ::lchown(P, 4243, 4243) == 0);
+        else if (Kind.startsWith("read-only file"))
+            QVERIFY(MakeKind(Path, "file", Held, 0440));
         else if (!Kind.startsWith("no file"))
             QVERIFY(MakeKind(Path, Kind.section(u',', 0, 0), Held));
         const QStringList Before = Entries(Folder);
@@ -1005,18 +1016,32 @@ private slots:
         if (Kind.contains("no temporary folder"))
             qputenv("TMPDIR", QFile::encodeName(NoFolder));
         const QString TempPath = Kind.contains("no temporary folder") ? NoFolder : QDir::tempPath();
-        QVERIFY(Limit(true));
-        QSpinBox* GridSize = Main().findChild<QSpinBox*>(QStringLiteral("edtGridSize"));
-        QVERIFY(::setrlimit(RLIMIT_FSIZE, &Was) == 0);
-        Temporary.isNull() ? qunsetenv("TMPDIR") : qputenv("TMPDIR", Temporary);
-        QCOMPARE(GridSize->value(), Read);
-        GridSize->setValue(21);
-        if (!Why.isEmpty())
-            Fx.Messages.Answer(TModalResult::mrOk);
-        QVERIFY(Limit(false));
-        Fx.Window.reset();
-        QVERIFY(::setrlimit(RLIMIT_FSIZE, &Was) == 0);
-        QCOMPARE(Fx.Messages.Log, Why.isEmpty() ? QStringList() : QStringList("Error: Unable to write to %1\r\n" + Why).replaceInStrings("%1", Path).replaceInStrings("%2", TempPath));
+        // A start, the grid size read and changed, the end: the size read, then the boxes.
+        const auto Session = [&](bool Child) {
+            QStringList Got;
+            if (!Limit(true))
+                Got << "<no limit>";
+            std::unique_ptr<TfrmMain> Own; // not shown in a child: nothing may paint there
+            QSpinBox* GridSize = (Child ? *(Own = std::make_unique<TfrmMain>()) : Main()).findChild<QSpinBox*>("edtGridSize");
+            ::setrlimit(RLIMIT_FSIZE, &Was);
+            Temporary.isNull() ? qunsetenv("TMPDIR") : qputenv("TMPDIR", Temporary);
+            Got.prepend(QString::number(GridSize->value()));
+            GridSize->setValue(21);
+            if (!Why.isEmpty())
+                Fx.Messages.Answer(TModalResult::mrOk);
+            if (!Limit(false))
+                Got << "<no limit>";
+            Own.reset();
+            Fx.Window.reset();
+            ::setrlimit(RLIMIT_FSIZE, &Was);
+            return Got + Fx.Messages.Log;
+        };
+        // A mode stops only an ordinary user, who must reach the folder.
+        const bool AsUser = Kind.contains("ordinary user");
+        QVERIFY(!AsUser || ::chmod(QFile::encodeName(Fx.Config.path()), 0711) == 0);
+        const QStringList Got = AsUser ? QString::fromUtf8(InChild(true, -1, [&] { return Session(true).join(u'\f').toUtf8(); })).split(u'\f') : Session(false);
+        QVERIFY(::chmod(QFile::encodeName(Fx.Config.path()), 0700) == 0);
+        QCOMPARE(Got, QStringList(QString::number(Read)) + (Why.isEmpty() ? QStringList() : QStringList("Error: Unable to write to %1\r\n" + Why).replaceInStrings("%1", Path).replaceInStrings("%2", TempPath)));
         QCOMPARE(QFileInfo(Path).isSymLink(), Kind.contains(QStringLiteral("link")));
         QCOMPARE(Entries(Folder), Kind.startsWith("no file") && Why.isEmpty() ? QStringList("Dotwright.ini") : Before);
         if (QFileInfo(Path).isFile()) // read only where a file is: a pipe would hang the reader
