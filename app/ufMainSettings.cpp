@@ -15,11 +15,13 @@
 #include <QSettings>
 #include <QShowEvent>
 #include <QSpinBox>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QToolBar>
 #include <algorithm>
+#include <fcntl.h>
 #include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
 
 // A rectangle of the settings file. The numbers may be anything an int holds,
 // so every sum is taken in 64 bits.
@@ -145,6 +147,47 @@ QString TemporaryFolder()
     return Named.isEmpty() ? QStringLiteral("/tmp") : Named;
 }
 
+// The settings folder as the environment gives it, its bytes kept: a name
+// that is not UTF-8 does not survive a QString.
+QByteArray SettingsFolderBytes()
+{
+    const QByteArray Config = qgetenv("XDG_CONFIG_HOME");
+    return (Config.isEmpty() ? qgetenv("HOME") + "/.config" : Config) + "/Dotwright";
+}
+
+// The settings file's name for the program's reader and writer. A folder
+// whose name a QString cannot hold is reached through a descriptor of it,
+// held while this lives.
+class TSettingsPath {
+public:
+    TSettingsPath()
+    {
+        const QByteArray Folder = SettingsFolderBytes();
+        if (QFile::encodeName(QFile::decodeName(Folder)) != Folder)
+            FFolder = ::open(Folder.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    }
+    ~TSettingsPath()
+    {
+        if (FFolder >= 0)
+            ::close(FFolder);
+    }
+    TSettingsPath(const TSettingsPath&) = delete;
+    TSettingsPath& operator=(const TSettingsPath&) = delete;
+    QString File() const
+    {
+        return FFolder < 0 ? TfrmMain::GetSettingsFileName() : Descriptor() + QStringLiteral("/Dotwright.ini");
+    }
+    // A reason as the user reads it: naming the folder, not the descriptor.
+    QString Shown(QString Why) const
+    {
+        return FFolder < 0 ? Why : Why.replace(Descriptor(), QDir::toNativeSeparators(TfrmMain::GetSettingsFolder()));
+    }
+
+private:
+    QString Descriptor() const { return QStringLiteral("/proc/self/fd/%1").arg(FFolder); }
+    int FFolder = -1;
+};
+
 // Qt's INI format on a private copy of the settings file. The file itself is
 // read and written by the program's own reader and writer: they follow links
 // as the kernel's rule for shared folders does, keep a name as the bytes it
@@ -152,13 +195,14 @@ QString TemporaryFolder()
 class TSettingsCopy {
 public:
     // Settings() is null when the file or its copy cannot be read; Why then says why.
-    TSettingsCopy(const QString& File, QString& Why)
-        : FFile(File), FWhy(Why), FDir(TemporaryFolder() + QStringLiteral("/Dotwright-XXXXXX"))
+    explicit TSettingsCopy(QString& Why) : FWhy(Why), FDir(TemporaryFolder() + QStringLiteral("/Dotwright-XXXXXX"))
     {
         FWhy.clear();
-        const std::optional<QByteArray> Bytes = ReadWholeFile(File, &FWhy);
-        if (!Bytes)
+        const std::optional<QByteArray> Bytes = ReadWholeFile(FPath.File(), &FWhy);
+        if (!Bytes) {
+            FWhy = FPath.Shown(FWhy);
             return;
+        }
         FNoValues = Bytes->isEmpty();
         QString Failed;
         if (!FDir.isValid())
@@ -185,7 +229,9 @@ public:
                        : CopyFailed(Why);
             return false;
         }
-        return WriteWholeFile(FFile, Copy.readAll(), &FWhy);
+        const bool Written = WriteWholeFile(FPath.File(), Copy.readAll(), &FWhy);
+        FWhy = FPath.Shown(FWhy);
+        return Written;
     }
 
 private:
@@ -195,7 +241,7 @@ private:
             .arg(QDir::toNativeSeparators(TemporaryFolder()), Why);
     }
 
-    QString FFile;
+    TSettingsPath FPath;
     QString& FWhy;
     QTemporaryDir FDir;
     bool FNoValues = false;
@@ -204,30 +250,28 @@ private:
 
 } // namespace
 
-QString TfrmMain::GetSettingsFolder()
-{
-    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
-           QStringLiteral("/Dotwright");
-}
+QString TfrmMain::GetSettingsFolder() { return QFile::decodeName(SettingsFolderBytes()); }
 
 QString TfrmMain::GetSettingsFileName() { return GetSettingsFolder() + QStringLiteral("/Dotwright.ini"); }
 
 void TfrmMain::EnsureSettingsFolder()
 {
-    const QString Folder = GetSettingsFolder();
-    if (QDir(Folder).exists())
-        return;
-    if (!QDir().mkpath(Folder))
+    // Made by its bytes, each folder on the way that is missing.
+    const QByteArray Folder = SettingsFolderBytes();
+    for (qsizetype At = Folder.indexOf('/', 1); At > 0; At = Folder.indexOf('/', At + 1))
+        ::mkdir(Folder.left(At).constData(), 0777);
+    struct stat Info;
+    if (::mkdir(Folder.constData(), 0777) != 0 && (::stat(Folder.constData(), &Info) != 0 || !S_ISDIR(Info.st_mode)))
         MessageService().MessageDlg(QStringLiteral("Error creating Data Folder to store INI file\r\n") +
                                         QStringLiteral("Cannot create the folder ") +
-                                        QDir::toNativeSeparators(Folder),
+                                        QDir::toNativeSeparators(GetSettingsFolder()),
                                     TMsgDlgType::mtError, mbOK);
 }
 
 void TfrmMain::LoadSettings()
 {
     // A settings path that is no file gives the defaults, as a missing file does.
-    TSettingsCopy Copy(GetSettingsFileName(), FSettingsRefused);
+    TSettingsCopy Copy(FSettingsRefused);
     FSettingsRead = Copy.Read();
     QSettings* S = Copy.Settings();
     if (S) {
@@ -279,7 +323,7 @@ bool TfrmMain::SaveSettings()
     // defaults; FSettingsRefused still says why they were not read.
     if (!FSettingsRead)
         return false;
-    TSettingsCopy Copy(GetSettingsFileName(), FSettingsRefused);
+    TSettingsCopy Copy(FSettingsRefused);
     if (!Copy.Settings())
         return false;
     QSettings& S = *Copy.Settings();

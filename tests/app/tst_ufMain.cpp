@@ -15,6 +15,7 @@
 #include <QStatusBar>
 #include <QToolBar>
 #include <QScreen>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QSpinBox>
 #include <QTemporaryDir>
@@ -984,6 +985,8 @@ private slots:
         QTest::newRow("no temporary folder at the start") << "file, no temporary folder at start" << 15
                                                           << "Cannot write a temporary copy of the settings in %2: " + QString::fromLocal8Bit(std::strerror(ENOENT));
         QTest::newRow("file size limit 0 at the start") << "file, size limit 0 at start" << 15 << "Cannot write a temporary copy of the settings in %2: " + TooLarge;
+        QTest::newRow("file in a folder not in UTF-8") << "file, in cfg\\351" << 17 << "";
+        QTest::newRow("pipe in a folder not in UTF-8") << "pipe, in cfg\\351" << 15 << "%1 is not a regular file";
         QTest::newRow("read-only file, ordinary user") << "read-only file, ordinary user" << 17 << QString::fromLocal8Bit(std::strerror(EACCES));
         QTest::newRow("no temporary folder at the start, no file") << "no file, no temporary folder at start" << 15 << "";
     }
@@ -992,7 +995,21 @@ private slots:
         QFETCH(QString, Kind);
         QFETCH(int, Read);
         QFETCH(QString, Why);
-        const QString Path = TfrmMain::GetSettingsFileName(), Folder = TfrmMain::GetSettingsFolder();
+        // The program is given a folder not in UTF-8 by its bytes; the test reaches it through a link.
+        const QByteArray Config = qgetenv("XDG_CONFIG_HOME"), Bytes = QFile::encodeName(Fx.Config.path()) + "/cfg\351";
+        const bool NotUtf8 = Kind.endsWith("in cfg\\351");
+        const auto Restore = qScopeGuard([&] {
+            qputenv("XDG_CONFIG_HOME", Config);
+            if (NotUtf8 && QDir(Fx.Config.path() + "/cfg").removeRecursively() + ::unlink(QFile::encodeName(Fx.Config.path() + "/cfg")) + ::rmdir(Bytes) != 0)
+                qWarning("the folder not in UTF-8 stays");
+            ::unlink(QFile::encodeName(TfrmMain::GetSettingsFolder()) + "/dw\351.ini"); // which Qt cannot name to remove
+        });
+        if (NotUtf8) {
+            QVERIFY(::mkdir(Bytes, 0700) == 0 && ::symlink("cfg\351", QFile::encodeName(Fx.Config.path() + "/cfg")) == 0);
+            qputenv("XDG_CONFIG_HOME", Bytes);
+        }
+        const QString Folder = NotUtf8 ? Fx.Config.path() + "/cfg/Dotwright" : TfrmMain::GetSettingsFolder(), Path = Folder + "/Dotwright.ini";
+        const QString Named = TfrmMain::GetSettingsFileName(); // in a box: the folder's name decoded
         const QByteArray P = QFile::encodeName(Path), Held = "[ToolBarItems]\nEditorGrid_Size=17\n";
         QVERIFY(QDir().mkpath(Folder));
         if (Kind == "link to dw\\351.ini")
@@ -1041,11 +1058,12 @@ private slots:
         QVERIFY(!AsUser || ::chmod(QFile::encodeName(Fx.Config.path()), 0711) == 0);
         const QStringList Got = AsUser ? QString::fromUtf8(InChild(true, -1, [&] { return Session(true).join(u'\f').toUtf8(); })).split(u'\f') : Session(false);
         QVERIFY(::chmod(QFile::encodeName(Fx.Config.path()), 0700) == 0);
-        QCOMPARE(Got, QStringList(QString::number(Read)) + (Why.isEmpty() ? QStringList() : QStringList("Error: Unable to write to %1\r\n" + Why).replaceInStrings("%1", Path).replaceInStrings("%2", TempPath)));
+        QCOMPARE(Got, QStringList(QString::number(Read)) + (Why.isEmpty() ? QStringList() : QStringList("Error: Unable to write to %1\r\n" + Why).replaceInStrings("%1", Named).replaceInStrings("%2", TempPath)));
         QCOMPARE(QFileInfo(Path).isSymLink(), Kind.contains(QStringLiteral("link")));
         QCOMPARE(Entries(Folder), Kind.startsWith("no file") && Why.isEmpty() ? QStringList("Dotwright.ini") : Before);
         if (QFileInfo(Path).isFile()) // read only where a file is: a pipe would hang the reader
             QCOMPARE(FileBytes(Path).contains("EditorGrid_Size=21"), Why.isEmpty());
+        QVERIFY(!QFileInfo::exists(Fx.Config.path() + "/cfg\uFFFD")); // the folder's name as the program's decoding would give it
     }
 
     void maximisedIsKept()
