@@ -284,6 +284,7 @@ private:
     // Taken as the window closes: the application then closes the floating
     // panels too, which would be saved hidden.
     std::optional<TToolbarLayout> FLayoutAtClose;
+    QList<QDockWidget*> FFloatingToShow; // floating panels shown once the window is
     int FCharListWidth = 0; // the list's width as the font or the user chose it; 0: none chosen
     bool FDraggingDivider = false;
     QWidget* pnlPreviewBody = nullptr;

@@ -16,10 +16,12 @@
 #include <QShowEvent>
 #include <QSpinBox>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QToolBar>
 #include <algorithm>
 #include <fcntl.h>
 #include <optional>
+#include <utility>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -413,6 +415,14 @@ void TfrmMain::LoadToolbarLayout(QSettings& S)
     const QByteArray State = QByteArray::fromBase64(S.value(QStringLiteral("State")).toString().toLatin1());
     S.endGroup();
     if (!State.isEmpty() && restoreState(State, LayoutVersion)) {
+        // A floating panel put on the screen before the window would come up
+        // under it: the window manager does not yet know the window it
+        // belongs to. It is shown once the window is.
+        for (QDockWidget* D : {pnlPreview, pnlTools})
+            if (D->isFloating() && !D->isHidden()) {
+                D->hide();
+                FFloatingToShow.append(D);
+            }
         // The list kept the last font's width; no font is open yet, and the
         // columns are back at their start widths.
         resizeDocks({pnlFontChars}, {CharListStartWidth}, Qt::Horizontal);
@@ -453,6 +463,11 @@ void TfrmMain::showEvent(QShowEvent* Event)
     FLayoutAtClose.reset(); // shown again: the layout is the window's own again
     if (!FShownOnce && !Event->spontaneous()) {
         FShownOnce = true;
+        // After the window's own request to be shown has gone out.
+        QTimer::singleShot(0, this, [this] {
+            for (QDockWidget* D : std::exchange(FFloatingToShow, {}))
+                D->show();
+        });
         // Again with the frame now known, so that the caption is on the screen.
         if (!isMaximized()) {
             const QRect G = geometry();
