@@ -159,14 +159,17 @@ QByteArray SettingsFolderBytes()
 
 // The settings file's name for the program's reader and writer. A folder
 // whose name a QString cannot hold is reached through a descriptor of it,
-// held while this lives.
+// held while this lives (one that could not be opened leads nowhere, never
+// to the decoded name).
 class TSettingsPath {
 public:
     TSettingsPath()
     {
         const QByteArray Folder = SettingsFolderBytes();
-        if (QFile::encodeName(QFile::decodeName(Folder)) != Folder)
+        if (QFile::encodeName(QFile::decodeName(Folder)) != Folder) {
+            FThroughFolder = true;
             FFolder = ::open(Folder.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+        }
     }
     ~TSettingsPath()
     {
@@ -177,16 +180,17 @@ public:
     TSettingsPath& operator=(const TSettingsPath&) = delete;
     QString File() const
     {
-        return FFolder < 0 ? TfrmMain::GetSettingsFileName() : Descriptor() + QStringLiteral("/Dotwright.ini");
+        return FThroughFolder ? Descriptor() + QStringLiteral("/Dotwright.ini") : TfrmMain::GetSettingsFileName();
     }
     // A reason as the user reads it: naming the folder, not the descriptor.
     QString Shown(QString Why) const
     {
-        return FFolder < 0 ? Why : Why.replace(Descriptor(), QDir::toNativeSeparators(TfrmMain::GetSettingsFolder()));
+        return FThroughFolder ? Why.replace(Descriptor(), QDir::toNativeSeparators(TfrmMain::GetSettingsFolder())) : Why;
     }
 
 private:
     QString Descriptor() const { return QStringLiteral("/proc/self/fd/%1").arg(FFolder); }
+    bool FThroughFolder = false;
     int FFolder = -1;
 };
 
