@@ -169,6 +169,7 @@ public:
         if (QFile::encodeName(QFile::decodeName(Folder)) != Folder) {
             FThroughFolder = true;
             FFolder = ::open(Folder.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+            FError = FFolder < 0 ? errno : 0;
         }
     }
     ~TSettingsPath()
@@ -182,6 +183,9 @@ public:
     {
         return FThroughFolder ? Descriptor() + QStringLiteral("/Dotwright.ini") : TfrmMain::GetSettingsFileName();
     }
+    // Why the folder could not be opened where that is not "no such folder"
+    // (which is no file yet); empty when it was.
+    QString Refused() const { return FError && FError != ENOENT ? QString::fromLocal8Bit(std::strerror(FError)) : QString(); }
     // A reason as the user reads it: naming the folder, not the descriptor.
     QString Shown(QString Why) const
     {
@@ -192,6 +196,7 @@ private:
     QString Descriptor() const { return QStringLiteral("/proc/self/fd/%1").arg(FFolder); }
     bool FThroughFolder = false;
     int FFolder = -1;
+    int FError = 0;
 };
 
 // Qt's INI format on a private copy of the settings file. The file itself is
@@ -203,8 +208,9 @@ public:
     // Settings() is null when the file or its copy cannot be read; Why then says why.
     explicit TSettingsCopy(QString& Why) : FWhy(Why), FDir(TemporaryFolder() + QStringLiteral("/Dotwright-XXXXXX"))
     {
-        FWhy.clear();
-        const std::optional<QByteArray> Bytes = ReadWholeFile(FPath.File(), &FWhy);
+        FWhy = FPath.Refused();
+        // A folder out of reach would read as no file: its file's values are not read.
+        const std::optional<QByteArray> Bytes = FWhy.isEmpty() ? ReadWholeFile(FPath.File(), &FWhy) : std::nullopt;
         if (!Bytes) {
             FWhy = FPath.Shown(FWhy);
             return;

@@ -989,6 +989,8 @@ private slots:
         QTest::newRow("pipe in a folder not in UTF-8") << "pipe, in cfg\\351" << 15 << "%1 is not a regular file";
         QTest::newRow("read-only file, ordinary user") << "read-only file, ordinary user" << 17 << QString::fromLocal8Bit(std::strerror(EACCES));
         QTest::newRow("no temporary folder at the start, no file") << "no file, no temporary folder at start" << 15 << "";
+        // The folder not in UTF-8 is root's 0700: an ordinary user cannot reach the file, which is not "no file".
+        QTest::newRow("folder not in UTF-8 out of reach, ordinary user") << "file, in cfg\\351, out of reach, ordinary user" << 15 << QString::fromLocal8Bit(std::strerror(EACCES));
     }
     void settingsPathThatIsNoFile()
     {
@@ -997,7 +999,7 @@ private slots:
         QFETCH(QString, Why);
         // The program is given a folder not in UTF-8 by its bytes; the test reaches it through a link.
         const QByteArray Config = qgetenv("XDG_CONFIG_HOME"), Bytes = QFile::encodeName(Fx.Config.path()) + "/cfg\351";
-        const bool NotUtf8 = Kind.endsWith("in cfg\\351");
+        const bool NotUtf8 = Kind.contains("in cfg\\351");
         const auto Restore = qScopeGuard([&] {
             qputenv("XDG_CONFIG_HOME", Config);
             if (NotUtf8 && QDir(Fx.Config.path() + "/cfg").removeRecursively() + ::unlink(QFile::encodeName(Fx.Config.path() + "/cfg")) + ::rmdir(Bytes) != 0)
@@ -1058,7 +1060,10 @@ private slots:
         QVERIFY(!AsUser || ::chmod(QFile::encodeName(Fx.Config.path()), 0711) == 0);
         const QStringList Got = AsUser ? QString::fromUtf8(InChild(true, -1, [&] { return Session(true).join(u'\f').toUtf8(); })).split(u'\f') : Session(false);
         QVERIFY(::chmod(QFile::encodeName(Fx.Config.path()), 0700) == 0);
-        QCOMPARE(Got, QStringList(QString::number(Read)) + (Why.isEmpty() ? QStringList() : QStringList("Error: Unable to write to %1\r\n" + Why).replaceInStrings("%1", Named).replaceInStrings("%2", TempPath)));
+        QStringList Boxes = Why.isEmpty() ? QStringList() : QStringList("Error: Unable to write to %1\r\n" + Why);
+        if (Kind.contains("out of reach")) // a folder out of reach cannot be made either
+            Boxes.prepend("Error: Error creating Data Folder to store INI file\r\nCannot create the folder " + TfrmMain::GetSettingsFolder());
+        QCOMPARE(Got, QStringList(QString::number(Read)) + Boxes.replaceInStrings("%1", Named).replaceInStrings("%2", TempPath));
         QCOMPARE(QFileInfo(Path).isSymLink(), Kind.contains(QStringLiteral("link")));
         QCOMPARE(Entries(Folder), Kind.startsWith("no file") && Why.isEmpty() ? QStringList("Dotwright.ini") : Before);
         if (QFileInfo(Path).isFile()) // read only where a file is: a pipe would hang the reader
