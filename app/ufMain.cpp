@@ -339,6 +339,7 @@ void TfrmMain::closeEvent(QCloseEvent* Event)
         return;
     }
     FQuitConfirmed = false;
+    FLayoutAtClose = ToolbarLayout();
     Event->accept();
 }
 

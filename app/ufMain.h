@@ -10,8 +10,10 @@
 
 #include <QHash>
 #include <QMainWindow>
+#include <QVariant>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QAction;
 class QComboBox;
@@ -139,10 +141,16 @@ public:
     // the file. A settings file that is no regular file (a pipe would hang the
     // reader) is neither read nor written.
     void LoadSettings();
-    // False when the file could not be written; FSettingsRefused then says why.
+    // False when the file could not be written, or is left as it was because
+    // its values could not be read at the start; FSettingsRefused then says why.
     [[nodiscard]] bool SaveSettings();
     void LoadToolbarLayout(QSettings& S);
+    // Writes the layout taken when the window closed, or else the present one.
     void SaveToolbarLayout(QSettings& S);
+    // The bars' and panels' layout as the file keeps it, each key with its
+    // section ("TBX_pnlTools/Visible"); a null value removes the key.
+    using TToolbarLayout = QList<std::pair<QString, QVariant>>;
+    TToolbarLayout ToolbarLayout() const;
 
     // --- the editor's cell mouse events ---
     void EditorMouseDown(TPixelGrid* Sender, Qt::MouseButton Button, TShiftState Shift, int ACol,
@@ -155,7 +163,8 @@ protected:
     void closeEvent(QCloseEvent* Event) override;
     void showEvent(QShowEvent* Event) override;
     // A window that grows gives the character list back the width it was
-    // squeezed from.
+    // squeezed from; one that shrinks narrows the list to leave the editor
+    // half of it.
     void resizeEvent(QResizeEvent* Event) override;
     // Notes the list's width once the user has dragged a divider.
     bool event(QEvent* Event) override;
@@ -190,6 +199,8 @@ private:
     void FillCharList();
     // Row height, thumbnail column and panel width for characters of W x H.
     void SetCharListGeometry(int W, int H);
+    // The widest the list may be: the editor keeps at least half the window.
+    int CharListRoom() const;
     void grdFontViewerCustomDrawCell(int ACol, int ARow, const TRect& CellRect);
     void grdFontViewerSelectCell(int ACol, int ARow);
     void edtGridSizeChange(int Value);
@@ -257,6 +268,7 @@ private:
     bool FQuitConfirmed = false;
     bool FPositionRestored = false;
     QString FSettingsRefused;
+    bool FSettingsRead = false; // the file's values were read at the start, or it had none
     bool FShownOnce = false;
 
     // controls
@@ -272,6 +284,10 @@ private:
     QDockWidget* pnlPreview = nullptr;
     QDockWidget* pnlTools = nullptr;
     QHash<QDockWidget*, QSize> FPanelSizes; // before the first of them was hidden
+    // Taken as the window closes: the application then closes the floating
+    // panels too, which would be saved hidden.
+    std::optional<TToolbarLayout> FLayoutAtClose;
+    QList<QDockWidget*> FFloatingToShow; // floating panels shown once the window is
     int FCharListWidth = 0; // the list's width as the font or the user chose it; 0: none chosen
     bool FDraggingDivider = false;
     QWidget* pnlPreviewBody = nullptr;

@@ -167,9 +167,20 @@ void TfrmMain::SetCharListGeometry(int W, int H)
     const int Width = grdFontViewer->verticalScrollBar()->sizeHint().width() + nxColChar->Width() +
                       nxColCode->Width() + nxColLCD->Width() + 5;
     // A width to start from, not a minimum: the user may narrow the panel,
-    // and the window keeps its size whatever the font's.
+    // and the window keeps its size whatever the font's. Wider thumbnails
+    // than the room scroll sideways.
     FCharListWidth = Width;
-    resizeDocks({pnlFontChars}, {Width}, Qt::Horizontal);
+    resizeDocks({pnlFontChars}, {std::min(Width, CharListRoom())}, Qt::Horizontal);
+}
+
+int TfrmMain::CharListRoom() const
+{
+    // What the list may take and still leave the centre half of the window;
+    // the other panels keep their widths. Read from the last layout, which
+    // the list's own width does not change.
+    if (!isVisible())
+        return FCharListWidth;
+    return std::max(0, pnlFontChars->width() + centralWidget()->width() - (width() + 1) / 2);
 }
 
 void TfrmMain::FillCharList()

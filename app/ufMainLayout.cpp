@@ -551,10 +551,15 @@ void TfrmMain::resizeEvent(QResizeEvent* Event)
     QMainWindow::resizeEvent(Event);
     // A smaller window takes its room from the docks too; growing, it would
     // give it all to the editor, leaving the list without its thumbnails, and
-    // to the preview, leaving the tools cut off.
-    if (Event->size().width() > Event->oldSize().width() && pnlFontChars->isVisible() &&
-        pnlFontChars->width() < FCharListWidth)
-        resizeDocks({pnlFontChars}, {FCharListWidth}, Qt::Horizontal);
+    // to the preview, leaving the tools cut off. The list never takes the
+    // editor's half.
+    if (pnlFontChars->isVisible()) {
+        const int Room = CharListRoom(), Wanted = std::min(FCharListWidth, Room);
+        if (pnlFontChars->width() > Room)
+            resizeDocks({pnlFontChars}, {Room}, Qt::Horizontal);
+        else if (Event->size().width() > Event->oldSize().width() && pnlFontChars->width() < Wanted)
+            resizeDocks({pnlFontChars}, {Wanted}, Qt::Horizontal);
+    }
     const bool Split = pnlPreview->isVisible() && pnlTools->isVisible() && !pnlPreview->isFloating() &&
                        !pnlTools->isFloating() && dockWidgetArea(pnlPreview) == dockWidgetArea(pnlTools);
     if (Event->size().height() > Event->oldSize().height() && Split) {

@@ -15,11 +15,15 @@
 #include <QSettings>
 #include <QShowEvent>
 #include <QSpinBox>
-#include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QToolBar>
 #include <algorithm>
+#include <fcntl.h>
 #include <optional>
+#include <utility>
+#include <sys/stat.h>
+#include <unistd.h>
 
 // A rectangle of the settings file. The numbers may be anything an int holds,
 // so every sum is taken in 64 bits.
@@ -136,23 +140,93 @@ bool SyncWritten(QSettings& S)
     });
 }
 
+// The folder for temporary files as the system names it. Not Qt's: for a
+// folder that is missing Qt gives an empty name, and a copy would then be
+// made in the root folder.
+QString TemporaryFolder()
+{
+    const QString Named = qEnvironmentVariable("TMPDIR");
+    return Named.isEmpty() ? QStringLiteral("/tmp") : Named;
+}
+
+// The settings folder as the environment gives it, its bytes kept: a name
+// that is not UTF-8 does not survive a QString.
+QByteArray SettingsFolderBytes()
+{
+    const QByteArray Config = qgetenv("XDG_CONFIG_HOME");
+    return (Config.isEmpty() ? qgetenv("HOME") + "/.config" : Config) + "/Dotwright";
+}
+
+// The settings file's name for the program's reader and writer. A folder
+// whose name a QString cannot hold is reached through a descriptor of it,
+// held while this lives (one that could not be opened leads nowhere, never
+// to the decoded name).
+class TSettingsPath {
+public:
+    TSettingsPath()
+    {
+        const QByteArray Folder = SettingsFolderBytes();
+        if (QFile::encodeName(QFile::decodeName(Folder)) != Folder) {
+            FThroughFolder = true;
+            FFolder = ::open(Folder.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+            FError = FFolder < 0 ? errno : 0;
+        }
+    }
+    ~TSettingsPath()
+    {
+        if (FFolder >= 0)
+            ::close(FFolder);
+    }
+    TSettingsPath(const TSettingsPath&) = delete;
+    TSettingsPath& operator=(const TSettingsPath&) = delete;
+    QString File() const
+    {
+        return FThroughFolder ? Descriptor() + QStringLiteral("/Dotwright.ini") : TfrmMain::GetSettingsFileName();
+    }
+    // Why the folder could not be opened where that is not "no such folder"
+    // (which is no file yet); empty when it was.
+    QString Refused() const { return FError && FError != ENOENT ? QString::fromLocal8Bit(std::strerror(FError)) : QString(); }
+    // A reason as the user reads it: naming the folder, not the descriptor.
+    QString Shown(QString Why) const
+    {
+        return FThroughFolder ? Why.replace(Descriptor(), QDir::toNativeSeparators(TfrmMain::GetSettingsFolder())) : Why;
+    }
+
+private:
+    QString Descriptor() const { return QStringLiteral("/proc/self/fd/%1").arg(FFolder); }
+    bool FThroughFolder = false;
+    int FFolder = -1;
+    int FError = 0;
+};
+
 // Qt's INI format on a private copy of the settings file. The file itself is
 // read and written by the program's own reader and writer: they follow links
 // as the kernel's rule for shared folders does, keep a name as the bytes it
 // is (Qt would decode it), and say why a write failed.
 class TSettingsCopy {
 public:
-    // Settings() is null when the file cannot be read; Why then says why.
-    TSettingsCopy(const QString& File, QString& Why) : FFile(File), FWhy(Why)
+    // Settings() is null when the file or its copy cannot be read; Why then says why.
+    explicit TSettingsCopy(QString& Why) : FWhy(Why), FDir(TemporaryFolder() + QStringLiteral("/Dotwright-XXXXXX"))
     {
-        FWhy.clear();
-        const std::optional<QByteArray> Bytes = ReadWholeFile(File, &FWhy);
-        if (Bytes && !FDir.isValid())
-            FWhy = FDir.errorString();
-        else if (Bytes && WriteWholeFile(FDir.filePath(QStringLiteral("Dotwright.ini")), *Bytes, &FWhy))
+        FWhy = FPath.Refused();
+        // A folder out of reach would read as no file: its file's values are not read.
+        const std::optional<QByteArray> Bytes = FWhy.isEmpty() ? ReadWholeFile(FPath.File(), &FWhy) : std::nullopt;
+        if (!Bytes) {
+            FWhy = FPath.Shown(FWhy);
+            return;
+        }
+        FNoValues = Bytes->isEmpty();
+        QString Failed;
+        if (!FDir.isValid())
+            Failed = FDir.errorString();
+        else if (WriteWholeFile(FDir.filePath(QStringLiteral("Dotwright.ini")), *Bytes, &Failed))
             FSettings.emplace(FDir.filePath(QStringLiteral("Dotwright.ini")), QSettings::IniFormat);
+        if (!FSettings)
+            FWhy = CopyFailed(Failed);
     }
     QSettings* Settings() { return FSettings ? &*FSettings : nullptr; }
+    // False when the file holds values that Settings() lacks.
+    bool Read() const { return FSettings || FNoValues; }
     // Writes the settings back to the file; false when that failed.
     bool Write()
     {
@@ -162,47 +236,55 @@ public:
         if (!SyncWritten(*FSettings) || !Copy.open(QIODevice::ReadOnly)) {
             // Qt gives no reason; a write of the program's own beside the copy finds it.
             QString Why;
-            FWhy = QStringLiteral("Cannot write a temporary copy of the settings");
-            if (!WriteWholeFile(FDir.filePath(QStringLiteral("probe")), " ", &Why))
-                FWhy += QStringLiteral(": ") + Why;
+            FWhy = WriteWholeFile(FDir.filePath(QStringLiteral("probe")), " ", &Why)
+                       ? QStringLiteral("Cannot write a temporary copy of the settings")
+                       : CopyFailed(Why);
             return false;
         }
-        return WriteWholeFile(FFile, Copy.readAll(), &FWhy);
+        const bool Written = WriteWholeFile(FPath.File(), Copy.readAll(), &FWhy);
+        FWhy = FPath.Shown(FWhy);
+        return Written;
     }
 
 private:
-    QString FFile;
+    static QString CopyFailed(const QString& Why)
+    {
+        return QStringLiteral("Cannot write a temporary copy of the settings in %1: %2")
+            .arg(QDir::toNativeSeparators(TemporaryFolder()), Why);
+    }
+
+    TSettingsPath FPath;
     QString& FWhy;
     QTemporaryDir FDir;
+    bool FNoValues = false;
     std::optional<QSettings> FSettings;
 };
 
 } // namespace
 
-QString TfrmMain::GetSettingsFolder()
-{
-    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
-           QStringLiteral("/Dotwright");
-}
+QString TfrmMain::GetSettingsFolder() { return QFile::decodeName(SettingsFolderBytes()); }
 
 QString TfrmMain::GetSettingsFileName() { return GetSettingsFolder() + QStringLiteral("/Dotwright.ini"); }
 
 void TfrmMain::EnsureSettingsFolder()
 {
-    const QString Folder = GetSettingsFolder();
-    if (QDir(Folder).exists())
-        return;
-    if (!QDir().mkpath(Folder))
+    // Made by its bytes, each folder on the way that is missing.
+    const QByteArray Folder = SettingsFolderBytes();
+    for (qsizetype At = Folder.indexOf('/', 1); At > 0; At = Folder.indexOf('/', At + 1))
+        ::mkdir(Folder.left(At).constData(), 0777);
+    struct stat Info;
+    if (::mkdir(Folder.constData(), 0777) != 0 && (::stat(Folder.constData(), &Info) != 0 || !S_ISDIR(Info.st_mode)))
         MessageService().MessageDlg(QStringLiteral("Error creating Data Folder to store INI file\r\n") +
                                         QStringLiteral("Cannot create the folder ") +
-                                        QDir::toNativeSeparators(Folder),
+                                        QDir::toNativeSeparators(GetSettingsFolder()),
                                     TMsgDlgType::mtError, mbOK);
 }
 
 void TfrmMain::LoadSettings()
 {
     // A settings path that is no file gives the defaults, as a missing file does.
-    TSettingsCopy Copy(GetSettingsFileName(), FSettingsRefused);
+    TSettingsCopy Copy(FSettingsRefused);
+    FSettingsRead = Copy.Read();
     QSettings* S = Copy.Settings();
     if (S) {
         LoadToolbarLayout(*S);
@@ -249,7 +331,11 @@ void TfrmMain::LoadSettings()
 
 bool TfrmMain::SaveSettings()
 {
-    TSettingsCopy Copy(GetSettingsFileName(), FSettingsRefused);
+    // The user's values, which the window does not hold, are not replaced by
+    // defaults; FSettingsRefused still says why they were not read.
+    if (!FSettingsRead)
+        return false;
+    TSettingsCopy Copy(FSettingsRefused);
     if (!Copy.Settings())
         return false;
     QSettings& S = *Copy.Settings();
@@ -300,32 +386,37 @@ void TfrmMain::RestorePanelSizes()
 
 void TfrmMain::SaveToolbarLayout(QSettings& S)
 {
+    for (const auto& [Key, Value] : FLayoutAtClose ? *FLayoutAtClose : ToolbarLayout()) {
+        if (Value.isValid())
+            S.setValue(Key, Value);
+        else
+            S.remove(Key);
+    }
+}
+
+TfrmMain::TToolbarLayout TfrmMain::ToolbarLayout() const
+{
+    TToolbarLayout L;
     for (QToolBar* T : {tbFont, tbCharacter}) {
-        S.beginGroup(LayoutPrefix + T->objectName());
-        S.setValue(QStringLiteral("Visible"), T->isHidden() ? 0 : 1);
-        S.setValue(QStringLiteral("DockedTo"), T->isFloating() ? QString() : AreaName(toolBarArea(T)));
-        S.setValue(QStringLiteral("Floating"), T->isFloating() ? 1 : 0);
-        S.endGroup();
+        const QString Section = LayoutPrefix + T->objectName() + QLatin1Char('/');
+        L.append({Section + QStringLiteral("Visible"), T->isHidden() ? 0 : 1});
+        L.append({Section + QStringLiteral("DockedTo"), T->isFloating() ? QString() : AreaName(toolBarArea(T))});
+        L.append({Section + QStringLiteral("Floating"), T->isFloating() ? 1 : 0});
     }
     for (QDockWidget* D : {pnlFontChars, pnlPreview, pnlTools}) {
-        S.beginGroup(LayoutPrefix + D->objectName());
-        S.setValue(QStringLiteral("Visible"), D->isHidden() ? 0 : 1);
-        S.setValue(QStringLiteral("DockedTo"), D->isFloating() ? QString() : AreaName(dockWidgetArea(D)));
-        S.setValue(QStringLiteral("Floating"), D->isFloating() ? 1 : 0);
+        const QString Section = LayoutPrefix + D->objectName() + QLatin1Char('/');
+        L.append({Section + QStringLiteral("Visible"), D->isHidden() ? 0 : 1});
+        L.append({Section + QStringLiteral("DockedTo"), D->isFloating() ? QString() : AreaName(dockWidgetArea(D))});
+        L.append({Section + QStringLiteral("Floating"), D->isFloating() ? 1 : 0});
         // Qt's block has no size for a panel to come back at in a later session.
-        if (FPanelSizes.contains(D)) {
-            S.setValue(QStringLiteral("DockedWidth"), FPanelSizes.value(D).width());
-            S.setValue(QStringLiteral("DockedHeight"), FPanelSizes.value(D).height());
-        } else {
-            S.remove(QStringLiteral("DockedWidth"));
-            S.remove(QStringLiteral("DockedHeight"));
-        }
-        S.endGroup();
+        const bool Kept = FPanelSizes.contains(D);
+        L.append({Section + QStringLiteral("DockedWidth"), Kept ? QVariant(FPanelSizes.value(D).width()) : QVariant()});
+        L.append({Section + QStringLiteral("DockedHeight"), Kept ? QVariant(FPanelSizes.value(D).height()) : QVariant()});
     }
     // Qt keeps the exact places of all of them in one block.
-    S.beginGroup(LayoutPrefix + objectName());
-    S.setValue(QStringLiteral("State"), QString::fromLatin1(saveState(LayoutVersion).toBase64()));
-    S.endGroup();
+    L.append({LayoutPrefix + objectName() + QStringLiteral("/State"),
+              QString::fromLatin1(saveState(LayoutVersion).toBase64())});
+    return L;
 }
 
 void TfrmMain::LoadToolbarLayout(QSettings& S)
@@ -334,6 +425,14 @@ void TfrmMain::LoadToolbarLayout(QSettings& S)
     const QByteArray State = QByteArray::fromBase64(S.value(QStringLiteral("State")).toString().toLatin1());
     S.endGroup();
     if (!State.isEmpty() && restoreState(State, LayoutVersion)) {
+        // A floating panel put on the screen before the window would come up
+        // under it: the window manager does not yet know the window it
+        // belongs to. It is shown once the window is.
+        for (QDockWidget* D : {pnlPreview, pnlTools})
+            if (D->isFloating() && !D->isHidden()) {
+                D->hide();
+                FFloatingToShow.append(D);
+            }
         // The list kept the last font's width; no font is open yet, and the
         // columns are back at their start widths.
         resizeDocks({pnlFontChars}, {CharListStartWidth}, Qt::Horizontal);
@@ -371,8 +470,14 @@ void TfrmMain::FitToScreen(const TStoredRect& R, const QScreen* Screen)
 void TfrmMain::showEvent(QShowEvent* Event)
 {
     QMainWindow::showEvent(Event);
+    FLayoutAtClose.reset(); // shown again: the layout is the window's own again
     if (!FShownOnce && !Event->spontaneous()) {
         FShownOnce = true;
+        // After the window's own request to be shown has gone out.
+        QTimer::singleShot(0, this, [this] {
+            for (QDockWidget* D : std::exchange(FFloatingToShow, {}))
+                D->show();
+        });
         // Again with the frame now known, so that the caption is on the screen.
         if (!isMaximized()) {
             const QRect G = geometry();

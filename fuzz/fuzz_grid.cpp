@@ -82,8 +82,9 @@ void AddColumn()
 {
     auto* C = new TNxTextColumn;
     C->SetOptions(C->Options() | coEditing | coCanSort | coCanInput);
-    if (Byte() % 3 == 0)
-        C->SetSortType(stNumeric);
+    // Some sort by numbers, some by the compare handler.
+    if (const int Sort = Byte() % 6; Sort < 3)
+        C->SetSortType(Sort == 0 ? stNumeric : stCustom);
     if (G->Columns().Add(C) && G->Columns().IndexOf(C) >= 0)
         C->SetWidth(30 + Byte() % 60);
 }
@@ -136,7 +137,7 @@ void Op(bool FromHandler)
     case 20: { const int C = SomeCol(); const bool V = Byte() % 3; if (Cols) Do("ColumnVisible", C, V, [&] { G->Columns().Item(C)->SetVisible(V); }); break; }
     case 21: { const int C = SomeCol(); if (Cols > 1 && Byte() % 3 == 0) Do("DeleteColumn", C, 0, [&] { delete G->Columns().Item(C); }); break; }
     case 22: if (Cols < 5) Do("AddColumn", 0, 0, [&] { AddColumn(); }); break;
-    case 23: { const int A = SomeCol(), B = SomeCol(); if (Cols) Do("MoveColumn", A, B, [&] { G->Columns().Move(A, B); }); break; }
+    case 23: { const int A = SomeCol(), B = SomeCol(); if (Cols) Do("MoveColumn", A, B, [&] { Byte() % 2 ? G->Columns().Move(A, B) : G->Columns().Item(A)->SetPosition(B); }); break; }
     case 24: { const int C = SomeCol(); const bool Asc = Byte() % 2; if (Cols) Do("SetSorted", C, Asc, [&] { G->Columns().Item(C)->SetSortKind(Asc ? skAscending : skDescending); G->Columns().Item(C)->SetSorted(true); }); break; }
     case 25: { const int F = Byte() % 3; Do("SetFixedCols", F, 0, [&] { G->SetFixedCols(F); }); break; }
     case 26: { const TGridOptions O = std::array{goGrid, goIndicator, goMultiSelect, goRowMoving, goSelectFullRow, goInput}[Byte() % 6]; Do("ToggleOption", O, 0, [&] { G->SetOptions(G->Options() ^ O); }); break; }
@@ -150,7 +151,7 @@ void Op(bool FromHandler)
     case 30: Do("update", 0, 0, [&] { G->update(); }); break;
     case 31: Do("ToggleMeasuring", 0, 0, [&] { Measuring = !Measuring; }); break;
     case 32: Do("ClearSelection", 0, 0, [&] { G->ClearSelection(); }); break;
-    case 33: case 34: { const int E = Byte() % 19, N = Byte() % 8; Do("Arm", E, N, [&] { Armed = {E, N}; }); break; }
+    case 33: case 34: { const int E = Byte() % 20, N = Byte() % 8; Do("Arm", E, N, [&] { Armed = {E, N}; }); break; }
     // Only from the top: the user's input and the event loop.
     case 35: Do("Down", 0, 0, [&] { Key(Qt::Key_Down); }); break;
     case 36: Do("Up", 0, 0, [&] { Key(Qt::Key_Up); }); break;
@@ -206,6 +207,7 @@ void CheckNow()
     for (int R = 0; R < N; ++R)
         Expect(C.GetRow(R)->ChildCount == Kids[R], QString("row %1 counts %2 children of %3").arg(R).arg(C.GetRow(R)->ChildCount).arg(Kids[R]));
     Expect(C.VisibleRowCount() == Shown && C.SelectedCount() == Selected, "the counts of shown or selected rows");
+    Expect(C.ColumnCount() == G->Columns().Count(), QString("%1 cell columns for %2 columns").arg(C.ColumnCount()).arg(G->Columns().Count()));
     // In tree order each row's parent is among the open ancestors of the row before it;
     // a row's descendants end where it is closed.
     std::vector<int> Open, Descendants(N, 0);
@@ -325,6 +327,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Bytes, size_t Size)
     G->OnPostDraw = [](TNxCustomGridControl*) { Hostile(16); };
     G->OnSortColumn = [](TNxCustomGridControl*, int, bool) { Hostile(17); };
     G->OnCellFormating = [](TNextGrid*, int, int, TColor&, int&, TCellState) { Hostile(18); };
+    G->OnCompare = [](TNextGrid*, TCell* A, TCell* B, int& Compare) {
+        Hostile(19);
+        Compare = QString::compare(A->AsString(), B->AsString());
+    };
     Check();
     while (Left > 0) {
         const bool WasMeasuring = Measuring;

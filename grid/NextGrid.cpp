@@ -164,8 +164,13 @@ void TNextGrid::CellChanged(int ACol, int ARow)
 
 void TNextGrid::AddRow(int Count)
 {
-    if (Count < 1 || InLine([this, Count] { AddRow(Count); }))
+    if (Count < 1)
         return;
+    // Rows that wait are no rows a handler can write to yet.
+    if (InLine([this, Count] { AddRow(Count); })) {
+        LastAddedRow = -1;
+        return;
+    }
     const TOperation Operation(*this);
     const int N = RowCount();
     FCells->AddRows(Count);
@@ -299,8 +304,10 @@ void TNextGrid::AddChildRow(int ARow, bool AsLast)
     if (Deferred([this, R = RowRef(ARow), AsLast] {
             if (!R.Gone())
                 AddChildRow(R.Now(), AsLast);
-        }))
+        })) {
+        LastAddedRow = -1;
         return;
+    }
     const TRowsChange Change(*this);
     const int P = ARow + 1 + (AsLast ? FCells->GetDescendantCount(ARow) : 0);
     FCells->AddChildRow(ARow, P);

@@ -1,6 +1,35 @@
 #pragma once
 // The grid control that forms place: rows and typed cells kept in a cell store,
 // row heights, child rows, sorting by a column and footer formulas.
+//
+// What a handler sees. Every On... handler runs inside an operation of the grid
+// (a key, a click, a paint, a sort, a call of yours), and until the outermost one
+// ends the handler sees the rows and columns as they were when it was called:
+// - These wait, and then run in the order they were asked for, each after what
+//   was asked before it: inserting, deleting, moving, exchanging, sorting,
+//   folding and clearing rows, a row's height, AddChildRow; `delete Column`, a
+//   column's move, width, visibility and sort settings; selecting a cell or row;
+//   starting, ending and closing an edit. A waiting change finds the row and
+//   column it names by identity (the one that had that number when it was asked)
+//   and is dropped when that row or column has gone meanwhile.
+// - These act at once while nothing the handler asked for waits, else they take
+//   their turn behind it: AddRow, SetCells, ScrollToRow, ClearSelection, the bars'
+//   positions and the grid's settings (options, row size, fixed columns, lines,
+//   style, header and input heights). In OnMeasuringRowHeight they always wait.
+// - These act at once, ahead of anything waiting: Columns().Add and a write through
+//   Cell(), which names the row and column by the numbers the handler sees.
+// - Row numbers in a handler are the ones it sees; LastAddedRow is -1 while the
+//   row the handler added waits, so the row cannot be written before it is there.
+// What surprises, inside a handler:
+//   AddChildRow(0, true); Cell(0, LastAddedRow)  // -1: "List index out of bounds (-1)"
+//   InsertRow(0); SetCells(0, 0, "x");           // writes the row that was 0, now 1
+//   ClearRows(); AddRow(); SetCells(0, LastAddedRow, "x");  // the new row stays empty
+//   while (RowCount() > 0) DeleteRow(0);         // never ends; so for columns
+//   an OnEdit that sorts: the sort commits the text typed so far and closes the
+//   edit, and the next key starts a new edit ("123" typed leaves "12", then "3").
+// A handler that wants its change to act at once, numbers meaning what they say,
+// posts it to the event loop, where no operation runs:
+//   QTimer::singleShot(0, Grid, [Grid] { Grid->AddChildRow(0, true); ... });
 #include "NxCells.h"
 #include "NxCustomGrid.h"
 
@@ -16,16 +45,17 @@ public:
 
     TCells& CellStore() { return *FCells; }
 
-    // The row that AddRow and AddChildRow leave for the caller.
+    // The row that AddRow and AddChildRow leave for the caller; -1 while the row a
+    // handler asked for waits.
     int LastAddedRow = -1;
 
     // (grid, column, row, text colour, font style bits, cell state)
     std::function<void(TNextGrid*, int, int, TColor&, int&, TCellState)> OnCellFormating;
     std::function<void(TNextGrid*, TCell*, TCell*, int&)> OnCompare;
 
-    // The cell object; callers keep 0 <= ACol < Columns().Count() and 0 <= ARow < RowCount().
-    // A write through it lands at once, also ahead of a handler's waiting changes;
-    // SetCells waits in line with them.
+    // The cell object; callers keep 0 <= ACol < Columns().Count() and 0 <= ARow < RowCount()
+    // (else "List index out of bounds"). A write through it lands at once, also ahead
+    // of a handler's waiting changes; SetCells waits in line with them.
     TCell* Cell(int ACol, int ARow) { return FCells->GetCell(ACol, ARow); }
     // The cell's text; a pair out of bounds reads empty and writes nothing.
     QString Cells(int ACol, int ARow);
@@ -88,7 +118,7 @@ private:
     void ColumnsChangedNow(int Operation, int Count, int Index);
 
     // Column changes that came while a sort read the cell columns (a compare
-    // handler deleted a column, say): the store follows them once the sort is done.
+    // handler added a column, say): the store follows them once the sort is done.
     struct TColumnChange {
         int Operation, Count, Index;
     };

@@ -9,6 +9,7 @@
 #include <QRegularExpression>
 #include <algorithm>
 #include <unordered_map>
+#include <unordered_set>
 #include <climits>
 #include <cmath>
 #include <variant>
@@ -717,15 +718,39 @@ void TCells::DeleteRows(int Index, int Count)
         FOtherHeights -= R->Height != FAlikeHeight ? 1 : 0;
     }
     // No row may keep pointing at a freed parent.
-    auto Orphan = [this](int From, int To) {
+    bool Orphaned = false;
+    auto Orphan = [&](int From, int To) {
         for (int I = From; I < To; ++I) {
             TRow* R = FRows[static_cast<size_t>(I)].get();
-            if (R->ParentRow && R->ParentRow->FDescendants == DyingRow)
+            if (R->ParentRow && R->ParentRow->FDescendants == DyingRow) {
                 R->ParentRow = nullptr;
+                Orphaned = true;
+            }
         }
     };
     Orphan(0, FTreeInOrder ? 0 : Index);
     Orphan(End, ScanTo);
+    // A row left without a parent is at the top level, and its descendants come up with it:
+    // each row's level is counted once, from the nearest ancestor already counted.
+    if (Orphaned) {
+        std::unordered_set<const TRow*> Counted;
+        std::vector<TRow*> Chain;
+        auto Relevel = [&](int From, int To) {
+            for (int I = From; I < To; ++I) {
+                TRow* A = FRows[static_cast<size_t>(I)].get();
+                for (; A && !Counted.contains(A); A = A->ParentRow)
+                    Chain.push_back(A);
+                int Level = A ? A->Level : -1;
+                for (auto It = Chain.rbegin(); It != Chain.rend(); ++It) {
+                    (*It)->Level = ++Level;
+                    Counted.insert(*It);
+                }
+                Chain.clear();
+            }
+        };
+        Relevel(0, FTreeInOrder ? 0 : Index);
+        Relevel(End, ScanTo);
+    }
     for (int C = 0; C < FColumnCount; ++C) {
         auto& L = (*FLists)[static_cast<size_t>(C)];
         L.erase(L.begin() + Index, L.begin() + End);

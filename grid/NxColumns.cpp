@@ -173,6 +173,18 @@ TNxCustomColumn::~TNxCustomColumn()
     TNxCustomEdit::Free(FOwnEditor.data(), GridBusy);
 }
 
+void TNxCustomColumn::operator delete(TNxCustomColumn* Column, std::destroying_delete_t)
+{
+    const auto Destroy = [Column] {
+        void* Whole = dynamic_cast<void*>(Column); // the start of the column class's object
+        Column->~TNxCustomColumn();
+        ::operator delete(Whole);
+    };
+    // A second delete while it waits asks for a turn that finds it gone.
+    if (!Column->Deferred(Destroy))
+        Destroy();
+}
+
 bool TNxCustomColumn::Deferred(std::function<void()> Change)
 {
     TNxGridLink* Grid = FColumns && !FColumns->Reading() ? FColumns->Grid() : nullptr;
@@ -355,18 +367,20 @@ void TNxCustomColumn::SetPosition(int Value)
 {
     if (Deferred([this, Value] { SetPosition(Value); }))
         return;
-    if (FColumns && !FColumns->Reading()) {
-        // A position outside the display list is refused before anything moves.
-        if (Value < 0 || Value >= static_cast<int>(FColumns->FDisplayList.size()))
-            ListIndexError(Value);
-        const std::weak_ptr<char> Alive = FLife;
-        FColumns->Move(FPosition, Value);
-        // The move handler may have deleted the column.
-        if (Alive.expired())
-            return;
-        Notify(cnPosition, -1);
+    if (!FColumns || FColumns->Reading()) {
+        FPosition = Value;
+        return;
     }
-    FPosition = Value;
+    // A position outside the display list is refused before anything moves.
+    if (Value < 0 || Value >= static_cast<int>(FColumns->FDisplayList.size()))
+        ListIndexError(Value);
+    const std::weak_ptr<char> Alive = FLife;
+    // Renumbers the columns: FPosition is Value after it.
+    FColumns->Move(FPosition, Value);
+    // The move handler may have deleted the column; the notification's handlers
+    // may too, so nothing of the column is touched after it.
+    if (!Alive.expired())
+        Notify(cnPosition, -1);
 }
 
 void TNxCustomColumn::SetSlideBounds(const TNxSlideBounds& Value)

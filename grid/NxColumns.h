@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <new>
 #include <vector>
 
 class QPainter;
@@ -226,6 +227,14 @@ class TNxCustomColumn {
 public:
     TNxCustomColumn();
     virtual ~TNxCustomColumn();
+    // `delete Column` from a handler of the grid's while an operation of the grid
+    // runs waits, like deleteLater: the column stays whole, in its place and with
+    // its cells and editor until the outermost operation ends, then goes in turn
+    // with the handler's other waiting changes. Elsewhere it goes at once.
+    // The memory goes back through the plain global delete, so a column class
+    // keeps the default alignment and declares no operator new or delete of
+    // its own.
+    static void operator delete(TNxCustomColumn* Column, std::destroying_delete_t);
     TNxCustomColumn(const TNxCustomColumn&) = delete;
     TNxCustomColumn& operator=(const TNxCustomColumn&) = delete;
 

@@ -425,8 +425,14 @@ void TNxCustomGridControl::SetSlideSelectionColor(TColor Value)
 
 void TNxCustomGridControl::SetSlideSize(int Value)
 {
+    if (InLine([this, Value] { SetSlideSize(Value); }))
+        return;
+    const TOperation Operation(*this);
     FSlideSize = Value;
     Invalidate();
+    GridChanged();
+    // Slides are the rows of their style: the slides that fit, and with them the bar's range, change.
+    UpdateVertScrollBar();
 }
 
 void TNxCustomGridControl::SetSortedStyle(TSortedStyle Value)
@@ -1065,9 +1071,12 @@ void TNxCustomGridControl::ColumnsChanged(int Operation, int Count, int Index)
 {
     Q_UNUSED(Count);
     const TOperation Running(*this);
-    // The current column keeps its column when one before it goes.
+    // The current column keeps its column when one before it goes; when it goes
+    // itself, the column that takes its place, or the last one (none when none is left), as for rows.
     if (Operation == 1 && Index >= 0 && Index < FSelectedColumn)
         --FSelectedColumn;
+    if (Operation == 1)
+        FSelectedColumn = std::min(FSelectedColumn, FColumns->Count() - 1);
     UpdateHorzScrollBar();
     GridChanged();
 }

@@ -325,8 +325,9 @@ public:
     virtual void PlaceEditor();
     // Every change of rows, columns, sizes, folding or scrolling ends here: an open
     // edit follows its cell, or is committed and closed when the cell can no longer
-    // be shown (closed unwritten when the cell is gone); a hidden column stops being
-    // current. EditedCurrentRow: the current row before the change when it was the
+    // be shown whole (a footer or input line turned on, a taller header or a shorter
+    // window that cuts the edited row ends the edit; closed unwritten when the cell is
+    // gone); a hidden column stops being current. EditedCurrentRow: the current row before the change when it was the
     // edited one (-1 otherwise); a current row the change left there moves with the edit.
     void GridChanged(int EditedCurrentRow = -1);
     // Counts the changes that went through GridChanged: a handler's caller compares
@@ -428,9 +429,9 @@ protected:
     // For a change that runs at once: asked for by a handler while changes wait, or
     // by one that measures rows, it joins them (true), so a handler's changes take
     // effect in the order it asked for them. What the change does then runs as an
-    // operation of its own. Adding or deleting a column and a write through a cell
-    // object cannot wait: they act at once, and the waiting changes find their rows
-    // and columns by identity.
+    // operation of its own. Adding a column and a write through a cell object
+    // cannot wait: they act at once, and the waiting changes find their rows and
+    // columns by identity.
     template <class TChange>
     bool InLine(TChange&& Change)
     {
@@ -522,7 +523,8 @@ protected:
     void CommitAndClose();
     // The grid's own commit and close (Commit) or close of the edit open now.
     void EndOpenEdit(bool Commit);
-    // True when the cell, or the input cell of ACol (ARow -1), shows in the grid.
+    // True when the cell, or the input cell of ACol (ARow -1), shows whole in the grid
+    // (a first shown row taller than the body as far as it fits).
     bool CellShown(int ACol, int ARow) const;
     // Moves the edit to where its column and row are now; false when it closed
     // because one of them is gone.

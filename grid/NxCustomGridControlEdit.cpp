@@ -391,14 +391,16 @@ bool TNxCustomGridControl::CellShown(int ACol, int ARow) const
         return true;
     const TRect B = GetBodyRect();
     const TRect R = ARow < 0 ? C->PartRect(caInput) : GetCellRect(ACol, ARow);
-    // Shown only where the editor can be seen: a row with a pixel or two in the body has no room for it.
+    // Shown only where the editor can be seen: a row the body's edge cuts leaves it a sliver
+    // (a change of the layout can do that to the edited row). Only a first shown row taller
+    // than the body is shown as far as it fits, as a scroll to it leaves it.
     const TRect E = EditorRect(ACol, ARow);
     // Measuring the rows runs a handler, which may have deleted the column.
     if (FColumns->IndexOf(C) != ACol)
         return false;
     const int Left = FGridStyle == gsReport && ColumnScrolled(C) ? std::max(B.Left, GetScrollArea().Left) : B.Left;
     const bool Across = R.Right > Left && R.Left < std::min(B.Right, ClientWidth());
-    return Across && E.Bottom > E.Top && (ARow < 0 || (R.Top >= B.Top && R.Top < B.Bottom));
+    return Across && E.Bottom > E.Top && (ARow < 0 || (R.Top >= B.Top && R.Top < B.Bottom && (R.Bottom <= B.Bottom || ARow == FFirstRow)));
 }
 
 bool TNxCustomGridControl::EditorKeyDown(QKeyEvent* Event)

@@ -49,22 +49,26 @@ QString FirstNonWin1252(const QString& S);
 // file takes the place of the old one once it is all written and synced, and
 // the folder is synced after; it gets the old one's mode and extended
 // attributes, its access control list among them, and one it cannot take
-// fails the write (the system's own labels, security.*, aside). The owner
-// stays where the saver may give it back (root), the group where the saver
-// is in it; a group the new file gets instead is given no access. In a
-// folder the user may not write to, the file is locked and rewritten in place
-// once the room for the new bytes is reserved. A target that is no regular
-// file (a folder, a pipe, a device) is refused. False with the system's
-// reason in ErrorText ("No space left on device", "<name> is not a regular
-// file") when anything fails; the old bytes are then unchanged unless the
-// failure came after the first byte written in place.
+// fails the write (the system's own labels, security.*, aside); where there
+// was none, it gets 0666 less the umask. The owner stays where the saver may
+// give it back (root), the group where the saver is in it; a group the new
+// file gets instead is given no access. In a folder the user may not write
+// to, the file is locked and rewritten in place once the room for the new
+// bytes is reserved; a lock another program holds on it is waited for
+// LockWaitMs at most, then the write fails with "<name> is locked by another
+// program" and the old bytes. A target that is no regular file (a folder, a
+// pipe, a device) is refused. False with the system's reason in ErrorText
+// ("No space left on device", "<name> is not a regular file") when anything
+// fails; the old bytes are then unchanged unless the failure came after the
+// first byte written in place.
+constexpr int LockWaitMs = 3000;
 [[nodiscard]] bool WriteWholeFile(const QString& FileName, const QByteArray& Bytes, QString* ErrorText);
 // The system calls WriteWholeFile makes for each of its steps, so that a test
 // can fail any one of them or see their order. Each answers as its system
 // call does (-1 with errno set); Reserve as posix_fallocate, with the errno.
 struct TWriterCalls {
     int (*Open)(const char* Path, int Flags, mode_t Mode);
-    int (*Lock)(int Fd); // exclusive, waited for
+    int (*Lock)(int Fd); // exclusive, waited for LockWaitMs at most, then EWOULDBLOCK
     int (*Reserve)(int Fd, off_t Size);
     ssize_t (*Write)(int Fd, const void* Data, size_t Size, off_t Offset); // Offset < 0: at the file's position
     int (*SetAttribute)(int Fd, const char* Name, const void* Value, size_t Size);

@@ -7,10 +7,12 @@
 #include <QRandomGenerator>
 #include <QtEndian>
 #include <algorithm>
+#include <chrono>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <optional>
+#include <thread>
 #include <utility>
 #include <vector>
 #include <sys/file.h>
@@ -21,9 +23,12 @@
 const TWriterCalls SystemWriterCalls{
     [](const char* Path, int Flags, mode_t Mode) { return int(QT_OPEN(Path, Flags, Mode)); },
     [](int Fd) {
+        // Another program may hold its lock for ever: tried every 20 ms up to the bound.
+        const auto Until = std::chrono::steady_clock::now() + std::chrono::milliseconds(LockWaitMs);
         int Result;
-        while ((Result = ::flock(Fd, LOCK_EX)) != 0 && errno == EINTR) {
-        }
+        while ((Result = ::flock(Fd, LOCK_EX | LOCK_NB)) != 0 && (errno == EINTR || errno == EWOULDBLOCK) &&
+               std::chrono::steady_clock::now() < Until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
         return Result;
     },
     [](int Fd, off_t Size) { return ::posix_fallocate(Fd, 0, Size); },
@@ -289,10 +294,11 @@ int SyncFolder(const QByteArray& Folder)
 
 // The old file rewritten where it stands, for a folder in which no new file
 // may be made. It is locked for the whole write, so that a second writer
-// waits instead of mixing its bytes in. Nothing of it changes until the room
-// for the new bytes is reserved, so a full disk or a size limit fails first,
-// and a failure before the first byte gives the old length back; only a
-// failure or a crash while the bytes go out can leave it part old, part new.
+// waits instead of mixing its bytes in (for a bounded time: a lock another
+// program keeps for ever fails the save). Nothing of it changes until the
+// room for the new bytes is reserved, so a full disk or a size limit fails
+// first, and a failure before the first byte gives the old length back; only
+// a failure or a crash while the bytes go out can leave it part old, part new.
 // Old: what the links led to. Empty, or why not.
 QString WriteInPlace(const QByteArray& Path, const QT_STATBUF& Old, const QByteArray& Bytes)
 {
@@ -321,6 +327,10 @@ QString WriteInPlace(const QByteArray& Path, const QT_STATBUF& Old, const QByteA
     }
     // The old length as the lock leaves it: another writer may have changed it.
     int Error = WriterCalls.Lock(Fd) != 0 ? errno : QT_FSTAT(Fd, &Info) != 0 ? errno : S_ISREG(Info.st_mode) ? 0 : EINVAL;
+    if (Error == EWOULDBLOCK) {
+        ::close(Fd);
+        return QStringLiteral("%1 is locked by another program").arg(QDir::toNativeSeparators(QFile::decodeName(Path)));
+    }
     const bool Reserving = !Error && !Bytes.isEmpty();
     if (Reserving)
         Error = WriterCalls.Reserve(Fd, Bytes.size());

@@ -6,11 +6,14 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <fcntl.h>
 #include <grp.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 // The reason a write past the limit gives.
@@ -121,6 +124,28 @@ template <class TCase> QByteArray InChild(bool AsUser, qint64 FileSizeLimit, TCa
     while (::waitpid(Pid, &Status, 0) < 0 && errno == EINTR) {
     }
     return WIFEXITED(Status) && WEXITSTATUS(Status) == 0 ? Out : "<child ended: " + QByteArray::number(Status) + '>';
+}
+
+// A process that holds a shared lock on Path for Ms milliseconds, as another user's reader may; its id once it holds
+// the lock, -1 if it could not.
+inline pid_t HoldLock(const QString& Path, int Ms)
+{
+    const QByteArray Name = QFile::encodeName(Path);
+    int Ready[2] = {-1, -1};
+    const pid_t Pid = ::pipe(Ready) == 0 ? ::fork() : -1;
+    if (Pid == 0) {
+        const int Fd = ::open(Name.constData(), O_RDONLY);
+        const char Held = Fd >= 0 && ::flock(Fd, LOCK_SH) == 0;
+        const timespec Wait{Ms / 1000, Ms % 1000 * 1000000L};
+        if (::write(Ready[1], &Held, 1) == 1)
+            ::nanosleep(&Wait, nullptr);
+        ::_exit(0);
+    }
+    char Held = 0;
+    ::close(Ready[1]);
+    const bool Holds = Pid > 0 && ::read(Ready[0], &Held, 1) == 1 && Held;
+    ::close(Ready[0]);
+    return Holds ? Pid : -1;
 }
 
 // Whether the running process Pid ignores SIGXFSZ, as both programs' main() does.

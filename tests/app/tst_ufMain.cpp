@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDialog>
+#include <QDockWidget>
 #include <QToolButton>
 #include <QDir>
 #include <QFile>
@@ -14,6 +15,7 @@
 #include <QStatusBar>
 #include <QToolBar>
 #include <QScreen>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QSpinBox>
 #include <QTemporaryDir>
@@ -805,6 +807,57 @@ private slots:
         QVERIFY(!M.findChild<QAbstractScrollArea*>("grdFontViewer")->horizontalScrollBar()->isVisible()); // empty, at the start width
     }
 
+    // A panel comes back as the user left it at the end, whichever way the window was closed: docked or
+    // floating, shown or hidden, a floating one at its place and size.
+    void panelComesBackAsLeft_data()
+    {
+        QTest::addColumn<QString>("Panel");
+        QTest::addColumn<bool>("Floating");
+        QTest::addColumn<bool>("Shown");
+        QTest::addColumn<QString>("How"); // the window closed by "quit", "close" or destroyed ("end")
+        QTest::newRow("Tools floating, Quit") << "pnlTools" << true << true << "quit";
+        QTest::newRow("Preview floating, close box") << "pnlPreview" << true << true << "close";
+        QTest::newRow("Tools floating, close box") << "pnlTools" << true << true << "close";
+        QTest::newRow("Preview floating, Quit") << "pnlPreview" << true << true << "quit";
+        QTest::newRow("Tools floating and hidden, Quit") << "pnlTools" << true << false << "quit";
+        QTest::newRow("Preview docked and hidden, close box") << "pnlPreview" << false << false << "close";
+        QTest::newRow("Tools docked, Quit") << "pnlTools" << false << true << "quit";
+        QTest::newRow("Tools floating, end") << "pnlTools" << true << true << "end";
+    }
+    void panelComesBackAsLeft()
+    {
+        QFETCH(QString, Panel);
+        QFETCH(bool, Floating);
+        QFETCH(bool, Shown);
+        QFETCH(QString, How);
+        const QRect Place(300, 200, 260, 330);
+        {
+            TfrmMain& M = MainWithProject();
+            auto* D = M.findChild<QDockWidget*>(Panel);
+            D->setFloating(Floating);
+            if (Floating)
+                D->setGeometry(Place);
+            D->setVisible(Shown);
+            // Closed in the event loop, as the program runs: it ends when its last window has closed.
+            QTimer Closer, Limit;
+            Closer.callOnTimeout(&M, [&] { How == "quit" ? M.Action("actApplicationExit")->trigger() : void(M.close()); });
+            Limit.callOnTimeout(qApp, &QCoreApplication::quit);
+            Closer.start(0);
+            Limit.start(10000);
+            if (How != "end")
+                QCOMPARE(QApplication::exec(), 0);
+            QVERIFY(Limit.isActive());
+            Fx.Window.reset();
+        }
+        auto* D = MainWithProject().findChild<QDockWidget*>(Panel);
+        QApplication::processEvents();
+        QCOMPARE(D->isFloating(), Floating);
+        QCOMPARE(!D->isHidden(), Shown);
+        QCOMPARE(Fx.Window->findChild<QAction*>(Panel == "pnlTools" ? "actToolsPanel" : "actPreviewPanel")->isChecked(), Shown);
+        if (Floating && Shown)
+            QCOMPARE(D->geometry(), Place);
+    }
+
     void firstStartDefaults()
     {
         TfrmMain& M = Main();
@@ -872,6 +925,8 @@ private slots:
         QTest::newRow("tall, no place") << "Height=3000" << QRect(304, 2, 991, 996);
         QTest::newRow("extreme") << "Left=2147483647 Width=-2147483648" << QRect(304, 128, 991, 744);
         QTest::newRow("partly off") << "Left=1500 Top=900 Width=1010 Height=0" << QRect(588, 254, 1010, 744);
+        // Maximised: the bounds it comes back to when no longer maximised.
+        QTest::newRow("maximised") << "Left=100 Top=120 Width=800 Height=600 WSTATE=2" << QRect(100, 120, 800, 600);
     }
     void windowPlaceFromSettings()
     {
@@ -880,9 +935,15 @@ private slots:
         QVERIFY(QDir().mkpath(TfrmMain::GetSettingsFolder()));
         for (const QString& KV : Stored.split(u' '))
             Ini().setValue("ToolBarItems/MainWinPos_" + KV.section(u'=', 0, 0), KV.section(u'=', 1));
-        QCOMPARE(Main().geometry(), Expected);
+        TfrmMain& M = Main();
+        QCOMPARE(M.isMaximized(), Stored.contains("WSTATE=2"));
+        QCOMPARE(M.isMaximized() ? M.normalGeometry() : M.geometry(), Expected);
         Fx.Window.reset(); // and the file gets what the window got
-        QCOMPARE(Ini().value("ToolBarItems/MainWinPos_Height").toInt(), Expected.height());
+        QSettings S = Ini();
+        S.beginGroup("ToolBarItems");
+        QCOMPARE(QRect(S.value("MainWinPos_Left").toInt(), S.value("MainWinPos_Top").toInt(), S.value("MainWinPos_Width").toInt(),
+                       S.value("MainWinPos_Height").toInt()), Expected);
+        QCOMPARE(S.value("MainWinPos_WSTATE").toInt(), Stored.contains("WSTATE=2") ? 2 : 0);
     }
 
     void settingsFolderThatCannotBeMade()
@@ -918,15 +979,39 @@ private slots:
         QTest::newRow("link to a name not in UTF-8") << "link to dw\\351.ini" << 17 << "";
         QTest::newRow("another user's link in a shared folder") << "another user's link" << 15 << "%1 is a link that another user owns in a shared folder";
         const QString TooLarge = QString::fromLocal8Bit(std::strerror(EFBIG));
-        QTest::newRow("file size limit 0") << "file, size limit 0" << 17 << TooLarge;
-        QTest::newRow("file size limit 0, no file") << "no file, size limit 0" << 15 << "Cannot write a temporary copy of the settings: " + TooLarge;
+        QTest::newRow("file size limit 0") << "file, size limit 0" << 17 << "Cannot write a temporary copy of the settings in %2: " + TooLarge;
+        QTest::newRow("file size limit 0, no file") << "no file, size limit 0" << 15 << "Cannot write a temporary copy of the settings in %2: " + TooLarge;
+        // What could not be read at the start is left as it was ("%2": the temporary folder); no file loses nothing.
+        QTest::newRow("no temporary folder at the start") << "file, no temporary folder at start" << 15
+                                                          << "Cannot write a temporary copy of the settings in %2: " + QString::fromLocal8Bit(std::strerror(ENOENT));
+        QTest::newRow("file size limit 0 at the start") << "file, size limit 0 at start" << 15 << "Cannot write a temporary copy of the settings in %2: " + TooLarge;
+        QTest::newRow("file in a folder not in UTF-8") << "file, in cfg\\351" << 17 << "";
+        QTest::newRow("pipe in a folder not in UTF-8") << "pipe, in cfg\\351" << 15 << "%1 is not a regular file";
+        QTest::newRow("read-only file, ordinary user") << "read-only file, ordinary user" << 17 << QString::fromLocal8Bit(std::strerror(EACCES));
+        QTest::newRow("no temporary folder at the start, no file") << "no file, no temporary folder at start" << 15 << "";
+        // The folder not in UTF-8 is root's 0700: an ordinary user cannot reach the file, which is not "no file".
+        QTest::newRow("folder not in UTF-8 out of reach, ordinary user") << "file, in cfg\\351, out of reach, ordinary user" << 15 << QString::fromLocal8Bit(std::strerror(EACCES));
     }
     void settingsPathThatIsNoFile()
     {
         QFETCH(QString, Kind);
         QFETCH(int, Read);
         QFETCH(QString, Why);
-        const QString Path = TfrmMain::GetSettingsFileName(), Folder = TfrmMain::GetSettingsFolder();
+        // The program is given a folder not in UTF-8 by its bytes; the test reaches it through a link.
+        const QByteArray Config = qgetenv("XDG_CONFIG_HOME"), Bytes = QFile::encodeName(Fx.Config.path()) + "/cfg\351";
+        const bool NotUtf8 = Kind.contains("in cfg\\351");
+        const auto Restore = qScopeGuard([&] {
+            qputenv("XDG_CONFIG_HOME", Config);
+            if (NotUtf8 && QDir(Fx.Config.path() + "/cfg").removeRecursively() + ::unlink(QFile::encodeName(Fx.Config.path() + "/cfg")) + ::rmdir(Bytes) != 0)
+                qWarning("the folder not in UTF-8 stays");
+            ::unlink(QFile::encodeName(TfrmMain::GetSettingsFolder()) + "/dw\351.ini"); // which Qt cannot name to remove
+        });
+        if (NotUtf8) {
+            QVERIFY(::mkdir(Bytes, 0700) == 0 && ::symlink("cfg\351", QFile::encodeName(Fx.Config.path() + "/cfg")) == 0);
+            qputenv("XDG_CONFIG_HOME", Bytes);
+        }
+        const QString Folder = NotUtf8 ? Fx.Config.path() + "/cfg/Dotwright" : TfrmMain::GetSettingsFolder(), Path = Folder + "/Dotwright.ini";
+        const QString Named = TfrmMain::GetSettingsFileName(); // in a box: the folder's name decoded
         const QByteArray P = QFile::encodeName(Path), Held = "[ToolBarItems]\nEditorGrid_Size=17\n";
         QVERIFY(QDir().mkpath(Folder));
         if (Kind == "link to dw\\351.ini")
@@ -935,24 +1020,55 @@ private slots:
         else if (Kind == "another user's link")
             QVERIFY(MakeKind(Path, "link to a file", Held) && ::chmod(QFile::encodeName(Folder), 01777) == 0 &&
                     ::lchown(P, 4243, 4243) == 0);
+        else if (Kind.startsWith("read-only file"))
+            QVERIFY(MakeKind(Path, "file", Held, 0440));
         else if (!Kind.startsWith("no file"))
             QVERIFY(MakeKind(Path, Kind.section(u',', 0, 0), Held));
         const QStringList Before = Entries(Folder);
-        QSpinBox* GridSize = Main().findChild<QSpinBox*>(QStringLiteral("edtGridSize"));
-        QCOMPARE(GridSize->value(), Read);
-        GridSize->setValue(21);
-        if (!Why.isEmpty())
-            Fx.Messages.Answer(TModalResult::mrOk);
         rlimit Was{}, Full{0, RLIM_INFINITY};
-        QVERIFY(std::signal(SIGXFSZ, SIG_IGN) != SIG_ERR && ::getrlimit(RLIMIT_FSIZE, &Was) == 0 &&
-                (!Kind.endsWith("limit 0") || ::setrlimit(RLIMIT_FSIZE, &Full) == 0));
-        Fx.Window.reset();
-        QVERIFY(::setrlimit(RLIMIT_FSIZE, &Was) == 0);
-        QCOMPARE(Fx.Messages.Log, Why.isEmpty() ? QStringList() : QStringList("Error: Unable to write to %1\r\n" + Why).replaceInStrings("%1", Path));
+        QVERIFY(std::signal(SIGXFSZ, SIG_IGN) != SIG_ERR && ::getrlimit(RLIMIT_FSIZE, &Was) == 0);
+        const auto Limit = [&](bool AtStart) { // the file size limit at the start or at the end
+            return !Kind.contains("limit 0") || AtStart != Kind.endsWith("at start") || ::setrlimit(RLIMIT_FSIZE, &Full) == 0;
+        };
+        const QByteArray Temporary = qgetenv("TMPDIR");
+        const QString NoFolder = Fx.Config.path() + QStringLiteral("/no such folder");
+        if (Kind.contains("no temporary folder"))
+            qputenv("TMPDIR", QFile::encodeName(NoFolder));
+        const QString TempPath = Kind.contains("no temporary folder") ? NoFolder : QDir::tempPath();
+        // A start, the grid size read and changed, the end: the size read, then the boxes.
+        const auto Session = [&](bool Child) {
+            QStringList Got;
+            if (!Limit(true))
+                Got << "<no limit>";
+            std::unique_ptr<TfrmMain> Own; // not shown in a child: nothing may paint there
+            QSpinBox* GridSize = (Child ? *(Own = std::make_unique<TfrmMain>()) : Main()).findChild<QSpinBox*>("edtGridSize");
+            ::setrlimit(RLIMIT_FSIZE, &Was);
+            Temporary.isNull() ? qunsetenv("TMPDIR") : qputenv("TMPDIR", Temporary);
+            Got.prepend(QString::number(GridSize->value()));
+            GridSize->setValue(21);
+            if (!Why.isEmpty())
+                Fx.Messages.Answer(TModalResult::mrOk);
+            if (!Limit(false))
+                Got << "<no limit>";
+            Own.reset();
+            Fx.Window.reset();
+            ::setrlimit(RLIMIT_FSIZE, &Was);
+            return Got + Fx.Messages.Log;
+        };
+        // A mode stops only an ordinary user, who must reach the folder.
+        const bool AsUser = Kind.contains("ordinary user");
+        QVERIFY(!AsUser || ::chmod(QFile::encodeName(Fx.Config.path()), 0711) == 0);
+        const QStringList Got = AsUser ? QString::fromUtf8(InChild(true, -1, [&] { return Session(true).join(u'\f').toUtf8(); })).split(u'\f') : Session(false);
+        QVERIFY(::chmod(QFile::encodeName(Fx.Config.path()), 0700) == 0);
+        QStringList Boxes = Why.isEmpty() ? QStringList() : QStringList("Error: Unable to write to %1\r\n" + Why);
+        if (Kind.contains("out of reach")) // a folder out of reach cannot be made either
+            Boxes.prepend("Error: Error creating Data Folder to store INI file\r\nCannot create the folder " + TfrmMain::GetSettingsFolder());
+        QCOMPARE(Got, QStringList(QString::number(Read)) + Boxes.replaceInStrings("%1", Named).replaceInStrings("%2", TempPath));
         QCOMPARE(QFileInfo(Path).isSymLink(), Kind.contains(QStringLiteral("link")));
-        QCOMPARE(Entries(Folder), Before);
+        QCOMPARE(Entries(Folder), Kind.startsWith("no file") && Why.isEmpty() ? QStringList("Dotwright.ini") : Before);
         if (QFileInfo(Path).isFile()) // read only where a file is: a pipe would hang the reader
             QCOMPARE(FileBytes(Path).contains("EditorGrid_Size=21"), Why.isEmpty());
+        QVERIFY(!QFileInfo::exists(Fx.Config.path() + "/cfg\uFFFD")); // the folder's name as the program's decoding would give it
     }
 
     void maximisedIsKept()

@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QDockWidget>
 #include <QScrollBar>
+#include <QWindow>
 
 using namespace MainTest;
 
@@ -51,6 +52,45 @@ private slots:
         QCOMPARE(W.UndoMgr().Count(), 0);
     }
 
+    // The list is as wide as its columns where that leaves the editor half of the window, and no
+    // wider: wider thumbnails scroll sideways. Widths: the window's, in turn, once the project is open.
+    void listWidth_data()
+    {
+        QTest::addColumn<int>("Size");
+        QTest::addColumn<QList<int>>("Widths");
+        QTest::addColumn<bool>("Fits");
+        QTest::newRow("8 x 8") << 8 << QList<int>{} << true;
+        QTest::newRow("8 x 8, narrowed and grown back") << 8 << QList<int>{400, 991} << true;
+        QTest::newRow("50 x 50") << 50 << QList<int>{} << false;
+        QTest::newRow("50 x 50, wider window") << 50 << QList<int>{1400} << true;
+        QTest::newRow("50 x 50, wider window narrowed") << 50 << QList<int>{1400, 991} << false;
+        QTest::newRow("50 x 50, narrowed and grown back") << 50 << QList<int>{600, 991} << false;
+        QTest::newRow("1024 x 1024") << 1024 << QList<int>{} << false;
+        QTest::newRow("1024 x 1024, wider window") << 1024 << QList<int>{1400} << false;
+    }
+    void listWidth()
+    {
+        QFETCH(int, Size);
+        QFETCH(QList<int>, Widths);
+        QFETCH(bool, Fits);
+        TfrmMain& W = Fx.MainWith(MakeFont(QStringLiteral("Wide"), 32, 40, Size, Size));
+        for (const int Width : Widths) {
+            W.windowHandle()->resize(Width, W.height());
+            QTRY_COMPARE(W.width(), Width);
+        }
+        TNextGrid* G = List(W);
+        auto* Panel = W.findChild<QDockWidget*>(QStringLiteral("pnlFontChars"));
+        const int Columns = G->verticalScrollBar()->sizeHint().width() + 40 + 40 + Size * 5 + 8 + 5;
+        if (Fits) {
+            QTRY_COMPARE(Panel->width(), Columns);
+            QVERIFY(2 * W.centralWidget()->width() >= W.width());
+        } else {
+            QTRY_COMPARE(W.centralWidget()->width(), (W.width() + 1) / 2);
+            QVERIFY(Panel->width() < Columns);
+            QTRY_VERIFY(G->horizontalScrollBar()->isVisible());
+        }
+    }
+
     void emptyRangeHidesTheEditor()
     {
         auto Font = std::make_unique<TGLCDFont>(QStringLiteral("Empty"));
@@ -63,23 +103,26 @@ private slots:
         QVERIFY(!W.Action(QStringLiteral("actSaveModifiedChar"))->isEnabled());
     }
 
-    // A click on another row (or the same one) with the editor modified or not.
+    // A click on another row (or the same one) with the editor unmodified, drawn on or pasted into.
     void selection_data()
     {
-        QTest::addColumn<bool>("Modified");
+        QTest::addColumn<QString>("Edit"); // "click" a cell, "paste" the clipboard, or nothing
         QTest::addColumn<int>("Target");   // the row clicked
         QTest::addColumn<int>("Answer");   // to the character question; -1 none asked
         QTest::addColumn<QString>("Left"); // the character left, as stored afterwards
         QTest::addColumn<bool>("ProjectModified");
-        QTest::newRow("clean, other row") << false << 2 << -1 << "..|.." << false;
-        QTest::newRow("modified, Yes stores") << true << 2 << int(TModalResult::mrYes) << "#.|.." << true;
-        QTest::newRow("modified, No drops") << true << 2 << int(TModalResult::mrNo) << "..|.." << false;
-        QTest::newRow("modified, same row, No reloads") << true << 0 << int(TModalResult::mrNo) << "..|.."
+        QTest::newRow("clean, other row") << "" << 2 << -1 << "..|.." << false;
+        QTest::newRow("modified, Yes stores") << "click" << 2 << int(TModalResult::mrYes) << "#.|.." << true;
+        QTest::newRow("modified, No drops") << "click" << 2 << int(TModalResult::mrNo) << "..|.." << false;
+        QTest::newRow("modified, same row, No reloads") << "click" << 0 << int(TModalResult::mrNo) << "..|.."
                                                         << false;
+        // The clipboard holds code 67's "##|##", pasted into the freshly selected first character.
+        QTest::newRow("pasted, Yes stores") << "paste" << 1 << int(TModalResult::mrYes) << "##|##" << true;
+        QTest::newRow("pasted, No drops") << "paste" << 1 << int(TModalResult::mrNo) << "..|.." << false;
     }
     void selection()
     {
-        QFETCH(bool, Modified);
+        QFETCH(QString, Edit);
         QFETCH(int, Target);
         QFETCH(int, Answer);
         QFETCH(QString, Left);
@@ -88,8 +131,15 @@ private slots:
         Draw(*Font->GetChar(67), QStringLiteral("##|##"));
         TfrmMain& W = Fx.MainWith(std::move(Font));
         TNextGrid* G = List(W);
-        if (Modified)
+        if (Edit == QLatin1String("click"))
             Fx.Click(0, 0);
+        if (Edit == QLatin1String("paste")) {
+            QTest::mouseClick(G->viewport(), Qt::LeftButton, {}, RowPoint(G, 2));
+            W.Action(QStringLiteral("actCopyCharToClip"))->trigger();
+            QTest::mouseClick(G->viewport(), Qt::LeftButton, {}, RowPoint(G, 0));
+            QVERIFY(!W.CharEditor()->Modified());
+            W.Action(QStringLiteral("actPasteCharFromClip"))->trigger();
+        }
         if (Answer >= 0)
             Fx.Messages.Answer(TModalResult(Answer));
         QTest::mouseClick(G->viewport(), Qt::LeftButton, {}, RowPoint(G, Target));
@@ -120,6 +170,36 @@ private slots:
         QTest::keyClick(G, Qt::Key_Home);
         QCOMPARE(W.CurrentFont()->CurrentChar, 32);
         QCOMPARE(G->verticalScrollBar()->value(), 0);
+    }
+
+    // One wheel notch (120) scrolls the list one row; the smaller steps of a touchpad or of a
+    // fine wheel add up to a notch first. Negative deltas scroll down.
+    void wheel_data()
+    {
+        QTest::addColumn<QList<int>>("Deltas");
+        QTest::addColumn<int>("FirstRow");
+        QTest::newRow("one notch") << QList<int>{-120} << 1;
+        QTest::newRow("two notches at once") << QList<int>{-240} << 2;
+        QTest::newRow("three thirds") << QList<int>{-40, -40, -40} << 1;
+        QTest::newRow("two halves") << QList<int>{-60, -60} << 1;
+        QTest::newRow("two thirds, short of a notch") << QList<int>{-40, -40} << 0;
+        QTest::newRow("a notch and a half, then a half") << QList<int>{-180, -60} << 2;
+        QTest::newRow("two notches, then two halves up") << QList<int>{-240, 60, 60} << 1;
+    }
+    void wheel()
+    {
+        QFETCH(QList<int>, Deltas);
+        QFETCH(int, FirstRow);
+        TfrmMain& W = Fx.MainWith(MakeFont(QStringLiteral("Wheel"), 32, 126, 8, 8));
+        TNextGrid* G = List(W);
+        const QPointF At = RowPoint(G, 0);
+        for (const int Delta : Deltas) {
+            QWheelEvent E(At, G->viewport()->mapToGlobal(At), QPoint(), QPoint(0, Delta), Qt::NoButton, {},
+                          Qt::NoScrollPhase, false);
+            QApplication::sendEvent(G->viewport(), &E);
+        }
+        QCOMPARE(G->FirstRow(), FirstRow);
+        QCOMPARE(G->verticalScrollBar()->value(), FirstRow);
     }
 
     // The list may be sorted by a header click: the code always comes from the row's code cell.

@@ -457,25 +457,39 @@ private slots:
         QCOMPARE(M.ProjectModified(), !Replaced);
     }
 
-    // A file the user may write, in a folder the user may not, is saved in place.
+    // A file the user may write, in a folder the user may not, is saved in place; while another program keeps
+    // a lock on it, the save ends with the reason after a short wait and the file as it was.
+    void saveIntoFolderWithoutWriteRight_data()
+    {
+        QTest::addColumn<bool>("Locked");
+        QTest::newRow("saved") << false;
+        QTest::newRow("locked by another program") << true;
+    }
     void saveIntoFolderWithoutWriteRight()
     {
+        QFETCH(bool, Locked);
         TUserDir Dir; // the user's, in a child as an ordinary user
         const QString Name = Dir.path() + QStringLiteral("/kept.lcd");
         QVERIFY(MakeKind(Name, "file", "old"));
+        const pid_t Holder = Locked ? HoldLock(Name, 60000) : 0;
+        QVERIFY(Holder >= 0);
         QFile::setPermissions(Dir.path(), QFile::ReadOwner | QFile::ExeOwner);
         TfrmMain& M = Fx.MainWith(MakeFont(QStringLiteral("InPlace"), 65, 65, 2, 2), true);
         M.hide(); // the child has none of Qt's painting threads: nothing may paint in it
         QCoreApplication::processEvents();
         const QByteArray Saved = InChild(true, -1, [&] {
             Fx.Messages.AnswerFile(Name); // here, where it is used
+            if (Locked)
+                Fx.Messages.Answer(TModalResult::mrOk); // the error box
             return M.SaveFontProject() ? "" : Fx.Messages.Log.join('\n').toUtf8();
         });
+        QVERIFY(!Holder || (::kill(Holder, SIGKILL) == 0 && ::waitpid(Holder, nullptr, 0) == Holder));
         QFile::setPermissions(Dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        QCOMPARE(Saved, QByteArray());
+        const QString Reason = "Error: Error saving font\n" + Name + ": " + Name + " is locked by another program";
+        QCOMPARE(QString::fromUtf8(Saved), Locked ? SaveDialog + '\n' + Reason : QString());
         TGLCDFont Back{QString()};
-        QVERIFY(Back.LoadFromFile(Name));
-        QCOMPARE(Back.FontName, QStringLiteral("InPlace"));
+        QCOMPARE(Back.LoadFromFile(Name), !Locked);
+        QCOMPARE(Locked ? FileBytes(Name) : Back.FontName.toUtf8(), Locked ? "old" : "InPlace");
     }
 
     void importFont_data()

@@ -17,6 +17,8 @@ private slots:
     void ScrollState();
     void SortKeepsTheCurrentRow();
     void CalculateFooter();
+    void FooterFormulas_data();
+    void FooterFormulas();
     void ChildRows();
     void DeletedParentIsForgotten();
     void TreeLinks_data();
@@ -230,6 +232,36 @@ void tst_NextGrid::CalculateFooter()
     QCOMPARE(G.LCDCol->Footer().Caption(), QString("2"));
 }
 
+// The footer's formula over the texts of the code column's rows (which writes " " before it).
+void tst_NextGrid::FooterFormulas_data()
+{
+    QTest::addColumn<int>("Kind");
+    QTest::addColumn<QString>("Texts");
+    QTest::addColumn<QString>("Expected");
+    QTest::newRow("average of the numbers, not of the texts") << int(fkAverage) << "2,x,4,,7" << " 4.33333333333333";
+    QTest::newRow("sum of the numbers") << int(fkSum) << "2,x,4" << " 6";
+    QTest::newRow("minimum of the numbers") << int(fkMinimum) << "x,4,2.5" << " 2.5";
+    QTest::newRow("maximum of negative numbers") << int(fkMaximum) << "-3,x,-1" << " -1";
+    QTest::newRow("no numbers at all") << int(fkAverage) << "x,y" << " 0";
+    QTest::newRow("count of every row") << int(fkCount) << "2,x," << " 3";
+    QTest::newRow("distinct texts, whatever the case") << int(fkDistinct) << "a,A,b,2" << " 3";
+}
+
+void tst_NextGrid::FooterFormulas()
+{
+    QFETCH(int, Kind);
+    QFETCH(QString, Texts);
+    QFETCH(QString, Expected);
+    TListGrid G;
+    G.CodeCol->Footer().SetFormulaKind(TFormulaKind(Kind));
+    for (const QString& T : Texts.split(',')) {
+        G.AddRow(1);
+        G.Cell(1, G.LastAddedRow)->SetAsString(T);
+    }
+    G.CalculateFooter();
+    QCOMPARE(G.CodeCol->Footer().Caption(), Expected);
+}
+
 void tst_NextGrid::ChildRows()
 {
     TListGrid G(3);
@@ -275,10 +307,11 @@ void tst_NextGrid::DeletedParentIsForgotten()
 }
 
 // Rows x, then steps: "kid:P" and "first:P" add a last and a first child of row P
-// (codes 100, 101, ...), "del:R" DeleteRow, "sdel:R" the store's DeleteRow, "ins:R",
+// (codes 100, 101, ...), "add:N" N rows at the end, "del:R" DeleteRow, "sdel:R" the store's DeleteRow, "ins:R",
 // "move:A>B", "swap:A>B", "asc"/"desc" sort by the code ("chars" descending by the character,
 // which every child leaves empty), "fold:R"/"open:R". Then each
-// row: code ("_" none), "^" parent's code, "#" child count, ":" descendants; the rows shown.
+// row: code ("_" none), "^" parent's code, "#" child count, ":" descendants, "@" the level when
+// it is not the number of the row's ancestors; the rows shown.
 void tst_NextGrid::TreeLinks_data()
 {
     QTest::addColumn<QString>("Steps");
@@ -294,6 +327,8 @@ void tst_NextGrid::TreeLinks_data()
     QTest::newRow("row inserted among the children") << "2x kid:0 kid:0 ins:2 kid:0" << "32#3:2 100^32:0 102^32:0 _:0 101^32:0 33:0";
     // A chain of last children counts each new one in its ancestors, also once rows come or go around it.
     QTest::newRow("chain, then a row after it and a child inside") << "1x kid:0 kid:1 kid:2 ins:4 kid:3" << "32#1:4 100^32#1:3 101^100#1:2 102^101#1:1 103^102:0 _:0";
+    QTest::newRow("chain, then a row added after it, the top folded") << "1x kid:0 kid:1 add:1 fold:0" << "32#1:2 100^32#1:1 101^100:0 _:0 | 2 shown";
+    QTest::newRow("chain, then a row added after it, the top deleted") << "1x kid:0 kid:1 add:1 del:0" << "_:0";
     QTest::newRow("chain cut at the end and grown again") << "1x kid:0 kid:1 kid:2 del:3 kid:2 del:2 kid:1" << "32#1:2 100^32#1:1 104^100:0";
     QTest::newRow("first child under a chain, then a row after it") << "2x kid:1 kid:2 first:1 ins:5" << "32:0 33#2:3 102^33:0 100^33#1:1 101^100:0 _:0";
     QTest::newRow("rows above a chain inserted and deleted, then a row after it") << "2x kid:1 kid:2 ins:1 del:0 ins:4" << "_:0 33#1:2 100^33#1:1 101^100:0 _:0";
@@ -309,6 +344,7 @@ void tst_NextGrid::TreeLinks_data()
     QTest::newRow("child moved away, parent folded") << "2x kid:0 move:1>2 fold:0" << "32#1:0 33:0 100^32:0 | 2 shown";
     QTest::newRow("child moved away, parent folded, sorted") << "2x kid:0 move:1>2 fold:0 asc" << "32#1:1 100^32:0 33:0 | 2 shown";
     QTest::newRow("folded, child moved away, opened") << "2x kid:0 fold:0 move:1>2 open:0" << "32#1:0 33:0 100^32:0";
+    QTest::newRow("child with a child moved away, parent deleted") << "3x kid:0 kid:1 move:1>4 move:1>4 del:0" << "33:0 34:0 100#1:1 101^100:0";
     QTest::newRow("folded, child moved away, parent deleted") << "2x kid:0 fold:0 move:1>2 del:0" << "33:0 100:0";
 }
 
@@ -321,7 +357,7 @@ void tst_NextGrid::TreeLinks()
     for (const QString& S : Steps.split(' ').mid(1)) {
         const QString Op = S.section(':', 0, 0);
         const int A = S.section(':', 1).section('>', 0, 0).toInt(), B = S.section('>', 1).toInt();
-        Op == "kid" || Op == "first" ? (G.AddChildRow(A, Op == "kid"), G.Cell(1, G.LastAddedRow)->SetAsInteger(Code++)) : Op == "del" ? G.DeleteRow(A) : Op == "sdel" ? G.CellStore().DeleteRow(A) : Op == "ins" ? G.InsertRow(A)
+        Op == "kid" || Op == "first" ? (G.AddChildRow(A, Op == "kid"), G.Cell(1, G.LastAddedRow)->SetAsInteger(Code++)) : Op == "add" ? G.AddRow(A) : Op == "del" ? G.DeleteRow(A) : Op == "sdel" ? G.CellStore().DeleteRow(A) : Op == "ins" ? G.InsertRow(A)
             : Op == "move" ? G.MoveRow(A, B) : Op == "swap" ? G.ExchangeRows(A, B) : Op == "asc" || Op == "desc" || Op == "chars" ? G.SortColumn(Op == "chars" ? G.CharCol : G.CodeCol, Op == "asc")
             : Op == "fold" || Op == "open" ? G.SetExpanded(A, Op == "open") : void();
     }
@@ -329,9 +365,12 @@ void tst_NextGrid::TreeLinks()
     for (int R = 0; R < G.RowCount(); ++R) {
         const TRow* Row = G.CellStore().GetRow(R);
         const int P = G.CellStore().IndexOfRow(Row->ParentRow);
+        int Depth = 0;
+        for (const TRow* A = P >= 0 ? Row->ParentRow : nullptr; A; A = A->ParentRow) ++Depth;
         // A parent that is no row any more shows as "^gone".
         Got << (G.Cells(1, R).isEmpty() ? "_" : G.Cells(1, R)) + (P >= 0 ? "^" + G.Cells(1, P) : Row->ParentRow ? "^gone" : "")
-                + (Row->ChildCount ? QString("#%1").arg(Row->ChildCount) : "") + QString(":%1").arg(G.CellStore().GetDescendantCount(R));
+                + (Row->ChildCount ? QString("#%1").arg(Row->ChildCount) : "") + QString(":%1").arg(G.CellStore().GetDescendantCount(R))
+                + (Row->Level != Depth && !(Row->ParentRow && P < 0) ? QString("@%1").arg(Row->Level) : "");
     }
     const int Shown = G.CellStore().VisibleRowCount();
     QCOMPARE(Got.join(' ') + (Shown < G.RowCount() ? QString(" | %1 shown").arg(Shown) : ""), Expected);

@@ -81,7 +81,8 @@ QString CellName(TSurfaceGrid& G, int ACol, int ARow)
     return G.Columns().IsValidIndex(ACol) && G.IsValidRow(ARow) ? G.Columns().Item(ACol)->Name() + "/" + (Id.isEmpty() ? QString("k%1").arg(ARow) : Id) : "-";
 }
 
-// The open edit's cell; " astray" when the editor is not over it in the body, " deaf" when it lacks the keys;
+// The open edit's cell; " astray" when the editor is not over it in the body, " cut" when the body's edge
+// cuts it (but for a first shown row taller than the body), " deaf" when it lacks the keys;
 // "closed, editor shown" when an editor shows with no edit open.
 QString EditAt(TSurfaceGrid& G)
 {
@@ -90,7 +91,9 @@ QString EditAt(TSurfaceGrid& G)
     const bool Over = E && E->isVisible() && G.GetCellRect(G.EditCol(), G.EditRow()).ToQRect().contains(Mid) && G.GetBodyRect().ToQRect().contains(Mid);
     const auto Shown = G.viewport()->findChildren<TNxCustomEdit*>();
     const bool Stray = std::any_of(Shown.begin(), Shown.end(), [](TNxCustomEdit* S) { return S->isVisible(); });
-    return !G.Editing() || !E ? (Stray ? "closed, editor shown" : "closed") : CellName(G, G.EditCol(), G.EditRow()) + (Over && E->height() > 0 ? "" : " astray") + (QApplication::focusWidget() == E ? "" : " deaf");
+    const bool Cut = E && G.EditRow() != G.FirstRow() && E->geometry().bottom() + 2 < G.GetCellRect(G.EditCol(), G.EditRow()).Bottom;
+    return !G.Editing() || !E ? (Stray ? "closed, editor shown" : "closed")
+                              : CellName(G, G.EditCol(), G.EditRow()) + (Over && E->height() > 0 ? "" : " astray") + (Cut ? " cut" : "") + (QApplication::focusWidget() == E ? "" : " deaf");
 }
 
 void Step(TSurfaceGrid& G, const QString& Step);
@@ -112,7 +115,7 @@ void Arm(TSurfaceGrid& G, const QString& Armed, const QString& Then)
     };
     const QMap<QString, std::function<void()>> Events{{"OnMeasuringRowHeight", [&] { G.OnMeasuringRowHeight = H; }}, {"OnEditAccept", [&] { G.OnEditAccept = H; }},
         {"OnCellColoring", [&] { G.OnCellColoring = H; }}, {"OnDeselectCell", [&] { G.OnDeselectCell = H; }}, {"OnEdit", [&] { G.OnEdit = H; }},
-        {"OnBeforeEdit", [&] { G.OnBeforeEdit = H; }}};
+        {"OnBeforeEdit", [&] { G.OnBeforeEdit = H; }}, {"OnColumnMove", [&] { G.OnColumnMove = H; }}, {"OnCompare", [&] { G.OnCompare = H; }}};
     Events.value(Event)();
 }
 
@@ -120,7 +123,10 @@ void Arm(TSurfaceGrid& G, const QString& Armed, const QString& Then)
 // it with the text, "t"/"k" type into the focused widget, "h N" is the horizontal bar, "assign N": A
 // takes a column N wide over, "update N" selects row N inside BeginUpdate/EndUpdate (as ClearSelection does),
 // "set A1 text" writes A1, "scroll N" is ScrollToRow, "lines N" the grid lines' style, "look N" the appearance options, "header N"/"inputsize N" the header's/input line's height,
-// "on Event a, b" arms the event's handler with steps, "edit A1 text" opens A1 without making it current.
+// "on Event a, b" arms the event's handler with steps, "edit A1 text" opens A1 without making it current, "footer"/"inputline" turn the band on,
+// "slides" the slides style, "slidesize N" the slides' height,
+// "custom" sorts C by OnCompare, "position A N" moves A to place N, "write N M" writes through Cell(N, M) the name of column N and "!",
+// "last N text" writes the text through Cell(N, LastAddedRow) when that is a row, "later a + b" posts the steps to the event loop, "loop" runs it.
 void Step(TSurfaceGrid& G, const QString& Step)
 {
     const QStringList A = Step.trimmed().split(' ');
@@ -141,7 +147,14 @@ void Step(TSurfaceGrid& G, const QString& Step)
         {"delpos", [&] { delete G.Columns().ItemByPosition(N); }}, {"tall", [&] { G.SetRowHeight(N, 40); }}, {"sort", [&] { G.Col[2]->SetSortKind(skDescending), G.Col[2]->SetSorted(true); }}, {"repaint", [&] { G.repaint(); }}, {"refuse", [&] { *Accepting = false; }}, {"fixedcols", [&] { G.SetFixedCols(N); }},
         {"addrow", [&] { G.AddRow(N); }}, {"set", [&] { G.SetCells(Col, Row, A.value(2)); }}, {"scroll", [&] { G.ScrollToRow(N); }}, {"clearsel", [&] { G.ClearSelection(); }},
         {"fullrow", [&] { G.SetOptions(G.Options() | goSelectFullRow); }}, {"rowsize", [&] { G.SetRowSize(N); }}, {"lines", [&] { G.SetGridLinesStyle(TGridLinesStyle(N)); }},
-        {"look", [&] { G.SetAppearanceOptions(TAppearanceOptions(N)); }}, {"header", [&] { G.SetHeaderSize(N); }}, {"inputsize", [&] { G.SetInputSize(N); }}};
+        {"look", [&] { G.SetAppearanceOptions(TAppearanceOptions(N)); }}, {"header", [&] { G.SetHeaderSize(N); }}, {"inputsize", [&] { G.SetInputSize(N); }},
+        {"footer", [&] { G.SetOptions(G.Options() | goFooter); }}, {"inputline", [&] { G.SetOptions(G.Options() | goInput); }},
+        {"slides", [&] { G.SetGridStyle(gsSlides); }}, {"slidesize", [&] { G.SetSlideSize(N); }},
+        {"custom", [&] { G.Col[2]->SetSortType(stCustom); }}, {"position", [&] { G.Col[Col]->SetPosition(M); }},
+        {"write", [&] { G.Cell(N, M)->SetAsString(G.Columns().Item(N)->Name() + "!"); }},
+        {"last", [&] { if (G.IsValidRow(G.LastAddedRow)) G.Cell(N, G.LastAddedRow)->SetAsString(A.value(2)); }},
+        {"later", [&] { QMetaObject::invokeMethod(&G, [&G, Then = A.mid(1).join(' ')] { for (const QString& S : Then.split('+')) ::Step(G, S); }, Qt::QueuedConnection); }},
+        {"loop", [&] { QCoreApplication::processEvents(); }}};
     Ops.contains(A[0]) ? Ops.value(A[0])() : G.Run(Step);
 }
 
@@ -287,7 +300,10 @@ void tst_NxCustomGrid::Keys_data()
     QTest::newRow("search of a lower-case upper text") << "A search" << 0 << "t cr" << "sel=6 col=0 edit=- A1=Banana search=cr" << "";
     QTest::newRow("a and b together find nothing") << "A search" << 0 << "t ab" << "sel=3 col=0 edit=- A1=Banana search=ab" << "";
     QTest::newRow("a pause starts over") << "A search" << 0 << "t a; w 650; t b" << "sel=4 col=0 edit=- A1=Banana search=b" << "";
-    QTest::newRow("search after the current column went") << "A search" << 0 << "p 150,40; r 150,40; delcol 2; t ap" << "sel=3 col=0 edit=- A1=Banana search=ap" << "click 2 1";
+    QTest::newRow("search after the current column went") << "A search" << 0 << "p 150,40; r 150,40; delcol 2; t ap" << "sel=3 col=1 edit=- A1=Banana search=ap" << "click 2 1";
+    QTest::newRow("the current column, the last, deleted: typing edits the new last") << "B edit" << 0 << "p 150,40; r 150,40; delcol 2; t x" << "sel=1 col=1 edit=1,1:x A1=Banana search=" << "click 2 1";
+    QTest::newRow("the current column, the last, deleted: Right stays") << "D int" << 0 << "p 200,40; r 200,40; delcol 3; k Right" << "sel=1 col=2 edit=- A1=Banana search=" << "click 3 1";
+    QTest::newRow("every column deleted from the last") << "" << 0 << "p 150,40; r 150,40; delcol 2; delcol 1; delcol 0" << "sel=1 col=-1 edit=- A1= search=" << "click 2 1";
     QTest::newRow("search column elsewhere") << "B search" << 0 << "t 5" << "sel=5 col=0 edit=- A1=Banana search=5" << "";
     QTest::newRow("no search column") << "" << 0 << "t ap" << "sel=0 col=0 edit=- A1=Banana search=" << "";
     QTest::newRow("typing starts an edit") << "A edit" << 0 << "sel 1; t xy" << "sel=1 col=0 edit=0,1:xy A1=Banana search=" << "";
@@ -318,6 +334,8 @@ void tst_NxCustomGrid::Keys_data()
     QTest::newRow("typing after the current row folded away") << "A edit, tree" << 0 << "sel 1; fold 0; t z" << "sel=0 col=0 edit=0,0:z A1=kid search=" << "";
     QTest::newRow("a key the editor leaves, in a window not active") << "A edit" << 0 << "sel 1; away; kg X; kg F5" << "sel=1 col=0 edit=0,1:x A1=Banana search=" << "";
     QTest::newRow("typing on a row scrolled away") << "A edit, more" << 0 << "sel 1; v 3; t z" << "sel=1 col=0 edit=0,1:z A1=Banana search=" << "";
+    QTest::newRow("Tab on the last column goes to the next row's first") << "wanttabs" << 0 << "sel 1; k Right; k Right; k Tab" << "sel=2 col=0 edit=- A1=Banana search=" << "";
+    QTest::newRow("Shift+Tab on the first column goes to the row above's last") << "wanttabs" << 0 << "sel 2; k Backtab" << "sel=1 col=2 edit=- A1=Banana search=" << "";
     QTest::newRow("Tab without WantTabs commits") << "A edit" << 0 << "sel 1; t xy; k Tab" << "sel=1 col=0 edit=- A1=xy search=" << "accept 0 1 xy|after 0 1 xy";
     QTest::newRow("autoselect keeps typed keys") << "A edit, A autoselect" << 0 << "sel 1; t refuse" << "sel=1 col=0 edit=0,1:refuse A1=Banana search=" << "";
     QTest::newRow("input line click only selects") << "A input" << int(goInput) << "p 25,25; r 25,25; p 25,60; r 25,60" << "sel=1 col=0 edit=- A1=Banana search=" << "click 0 1";
@@ -586,7 +604,7 @@ void tst_NxCustomGrid::EditorFollowsItsCell()
              Expected);
 }
 
-// Steps (Step) change the grid; "?" notes where the open edit is (EditAt), "order" whether the sorted column reads in order, "selected" the rows selected, "pixels"
+// Steps (Step) change the grid; "?" notes where the open edit is (EditAt), "order" whether the sorted column reads in order, "selected" the rows selected, "columns" the columns in their order, "pixels"
 // whether the screen, where only what the grid asked to repaint was painted again,
 // shows what a fresh painting shows, and a commit into a hidden cell "written unseen".
 // Then the cells that changed and the current cell.
@@ -630,6 +648,10 @@ void tst_NxCustomGrid::GridChanges_data()
     // An edit that cannot be seen, or that a sort would reorder, is committed.
     QTest::newRow("typed, then the header clicked") << 0 << "" << "start A1 zzz; p 25,5; r 25,5; order; ?" << "in order closed | A/c1=zzz | cur=A/c1";
     QTest::newRow("row added above pushes the edit to the edge") << 0 << "more" << "resize 300 195; edit A10 typed; insert 0; ?" << "closed | A/k11=typed | cur=A/c0";
+    QTest::newRow("footer shown under the last row's edit") << 0 << "more" << "resize 300 204; k End; start A39 typed; footer; ?" << "closed | A/k39=typed | cur=A/k39";
+    QTest::newRow("input line shown over the last row's edit") << 0 << "more" << "resize 300 204; k End; start A39 typed; inputline; ?" << "closed | A/k39=typed | cur=A/k39";
+    QTest::newRow("header made taller over the last row's edit") << 0 << "more" << "resize 300 204; k End; start A39 typed; header 40; ?" << "closed | A/k39=typed | cur=A/k39";
+    QTest::newRow("window made shorter under the last row's edit") << 0 << "more" << "resize 300 204; k End; start A39 typed; resize 300 192; ?" << "closed | A/k39=typed | cur=A/k39";
     QTest::newRow("accept scrolls on EndEdit from code") << 0 << "more" << "start A1 typed; on OnEditAccept v 20; endedit; ?" << "closed | A/c1=typed | cur=A/c1";
     QTest::newRow("accept refuses and moves the column away") << 0 << "" << "resize 120 200; start A1 typed; on OnEditAccept refuse, colmove 0 2; endedit; ?" << "closed | A/c1=typed | cur=A/c1";
     QTest::newRow("a value that does not convert, scrolled away") << 0 << "more, D int" << "start D1 x; on OnEditAccept v 20; endedit; ?" << "closed |  | cur=D/c1";
@@ -640,6 +662,7 @@ void tst_NxCustomGrid::GridChanges_data()
     QTest::newRow("inserts a row, then moves the bar") << 0 << "more" << "on OnCellColoring insert 0, v 5; paint; bars" << "first=5 h=0 |  | cur=A/c0";
     QTest::newRow("selects, then selects whole rows") << 0 << "" << "on OnCellColoring sel 3, fullrow; paint; selected" << " |  | cur=A/c3";
     QTest::newRow("opens an edit, then fixes its column") << 0 << "" << "resize 120 200; h 60; on OnCellColoring edit A1, fixedcols 1; paint; bars" << "first=0 h=0 |  | cur=A/c0";
+    QTest::newRow("moves a column, then the one at another place") << 0 << "" << "on OnCellColoring colmove 0 2, colmove 2 0; paint; columns" << "CBA |  | cur=A/c0";
     QTest::newRow("selects, then clears the selection") << 0 << "" << "on OnCellColoring sel 3, clearsel; paint" << " |  | cur=-";
     QTest::newRow("adds a row, then makes new rows taller") << 0 << "" << "on OnCellColoring clear, addrow 1, rowsize 30; paint; rows" << "1 rows h0=16 |  | cur=A/k0";
     QTest::newRow("scrolls, and row heights insert a row on the way") << 0 << "more" << "on OnCellColoring on OnMeasuringRowHeight insert 0, scroll 30; paint; bars" << "first=21 h=0 |  | cur=A/c0";
@@ -648,9 +671,22 @@ void tst_NxCustomGrid::GridChanges_data()
     QTest::newRow("opens an edit, then makes the header taller") << 0 << "more" << "on OnCellColoring edit A20, header 60; paint; bars" << "first=10 h=0 |  | cur=A/c0";
     QTest::newRow("row heights draw the lines in 3D, every time") << int(goGrid) << "more" << "on OnMeasuringRowHeight* look 1; range" << "max=30/30 |  | cur=A/c0";
     QTest::newRow("a taller input line shrinks the body") << int(goInput) << "more" << "inputsize 57; range" << "max=33/33 |  | cur=A/c0";
+    QTest::newRow("slides made shorter, then taller") << 0 << "more" << "slides; slidesize 40; range; slidesize 80; range" << "max=36/36 max=38/38 |  | cur=A/c0";
     QTest::newRow("row heights end an update, every time") << 0 << "more" << "on OnMeasuringRowHeight* update 5; range" << "max=29/29 |  | cur=A/c0";
     QTest::newRow("row heights make the header taller, every time") << 0 << "more" << "on OnMeasuringRowHeight* header 60; range" << "max=29/29 |  | cur=A/c0";
     QTest::newRow("opens an edit, then drops the row lines") << int(goGrid) << "more" << "on OnCellColoring edit A20, lines 4; paint; bars" << "first=11 h=0 |  | cur=A/c0";
+    // A column a handler deletes goes when the operation is done, as rows do.
+    QTest::newRow("moved to its own place, the move handler deletes it") << 0 << "" << "on OnColumnMove delcol 0; position A 0; cols" << "BC |  | cur=B/c0";
+    QTest::newRow("a compare handler deletes a column and adds a row, a row is added") << 0 << "" << "custom; on OnCompare delcol 0, addrow 1; sort; addrow 1; cols; rows; walk; range" << "BC 12 rows h0=16 shown=12/12 max=1/1 |  | cur=B/c0";
+    QTest::newRow("a compare handler deletes a column, the tree sorts again") << 0 << "tree" << "custom; on OnCompare delcol 0, addrow 1; sort; addrow 1; on OnCompare write 0 0; sort; cols; walk; range" << "BC shown=13/13 max=2/2 | B/c0=B! | cur=B/c0";
+    QTest::newRow("a compare handler deletes a column, then writes a cell") << 0 << "" << "custom; on OnCompare delcol 0, write 1 0; sort; cols" << "BC | B/c0=B! | cur=B/c0";
+    // What a handler asks for waits; LastAddedRow names no row while the row waits. Posted, it acts at once.
+    QTest::newRow("adds a child row, writes the last added row") << 0 << "" << "on OnDeselectCell child 0, last 0 x; sel 2" << " |  | cur=A/c1";
+    QTest::newRow("clears the rows, adds and writes two") << 0 << "" << "on OnDeselectCell clear, addrow 1, last 0 x, addrow 1, last 0 y; sel 2; rows" << "2 rows h0=16 |  | cur=A/k0";
+    QTest::newRow("posts: adds a child row, writes the last added row") << 0 << "" << "on OnDeselectCell later child 0 + last 0 x; sel 2; loop" << " | A/k1=x | cur=A/c1";
+    QTest::newRow("inserts a row, adds and writes one") << 0 << "" << "on OnDeselectCell insert 0, addrow 1, last 0 y; sel 2; rows" << "12 rows h0=16 |  | cur=A/c2";
+    QTest::newRow("inserts a row, writes row 0") << 0 << "" << "on OnDeselectCell insert 0, set A0 x; sel 2" << " | A/c0=x | cur=A/c2";
+    QTest::newRow("sorts on every key typed") << 0 << "" << "sel 1; on OnEdit* sort; t 1; t 2; t 3; ?; typed" << "A/c1 3 | A/c1=12 | cur=A/c1";
 }
 
 void tst_NxCustomGrid::GridChanges()
@@ -698,7 +734,8 @@ void tst_NxCustomGrid::GridChanges()
     };
     auto Bars = [&] { return QString("first=%1 h=%2").arg(G.FirstRow()).arg(G.HorzScrollBar().Position()); };
     const QMap<QString, std::function<QString()>> Probe{{"?", [&] { return EditAt(G); }}, {"pixels", Pixels}, {"order", InOrder}, {"selected", Selected},
-        {"bars", Bars}, {"range", [&] { return QString("max=%1/%2").arg(G.VertScrollBar().Max()).arg(G.GetVertMax()); }}, {"rows", [&] { return QString("%1 rows h0=%2").arg(G.RowCount()).arg(G.RowCount() ? G.GetRowHeight(0) : 0); }}};
+        {"bars", Bars}, {"columns", [&] { return G.Layout().section(' ', 0, 0); }}, {"typed", [&] { return G.ActiveEditor() ? G.ActiveEditor()->text() : "-"; }}, {"cols", [&] { QString L; for (int P = 0; P < G.Columns().Count(); ++P) L += G.Columns().ItemByPosition(P)->Name(); return L; }},
+        {"walk", [&] { int Shown = 0; for (int R = 0; R < G.RowCount(); ++R) Shown += G.GetRowVisible(R); return QString("shown=%1/%2").arg(Shown).arg(G.GetVisibleRowTotal()); }}, {"range", [&] { return QString("max=%1/%2").arg(G.VertScrollBar().Max()).arg(G.GetVertMax()); }}, {"rows", [&] { return QString("%1 rows h0=%2").arg(G.RowCount()).arg(G.RowCount() ? G.GetRowHeight(0) : 0); }}};
     for (const QString& S : Steps.split(';', Qt::SkipEmptyParts))
         Probe.contains(S.trimmed()) ? void(Probes << Probe.value(S.trimmed())()) : ::Step(G, S);
     for (auto [Cell, Text] : Texts().asKeyValueRange())

@@ -142,7 +142,7 @@ void tst_NxCustomGridControl::Selection_data()
     QTest::newRow("after clear nothing is current") << QStringList{"row 1", "clear", "row 4"}
                                                     << QStringList{"deselect 0 0", "select 0 1", "deselect -1 -1", "select 0 4"} << "0 4" << "4";
     QTest::newRow("down after clear") << QStringList{"row 1", "clear", "down"} << QStringList{"deselect 0 0", "select 0 1", "deselect -1 -1", "select 0 0"} << "0 0" << "0";
-    QTest::newRow("down after the current column went") << QStringList{"cell 2 1", "delcol 2", "down"} << QStringList{"deselect 0 0", "select 2 1", "deselect 2 1", "select 0 2"} << "0 2" << "2";
+    QTest::newRow("down after the current column went") << QStringList{"cell 2 1", "delcol 2", "down"} << QStringList{"deselect 0 0", "select 2 1", "deselect 1 1", "select 1 2"} << "1 2" << "2";
     QTest::newRow("disabled column") << QStringList{"disable 1", "cell 1 5"} << QStringList{} << "0 0" << "";
     QTest::newRow("plain selection ends a multi-selection")
         << QStringList{"multi", "row 1", "ctrl 4", "cell 0 6"}
@@ -159,6 +159,7 @@ void tst_NxCustomGridControl::Selection_data()
     QTest::newRow("shift after the range went") << Shift + QStringList{"del 2", "del 2", "del 2", "del 2", "shift 3"} << To(3) << "0 3" << "2,3";
     QTest::newRow("shift after a selected row moved away") << Shift + QStringList{"swap 3 9", "shift 4"} << To(4) << "0 4" << "2,3,4";
     QTest::newRow("shift after rows above went with their parent") << Shift + QStringList{"kid 0", "kid 0", "del 0", "shift 6"} << To(6) << "0 6" << "2,3,4,5,6";
+    QTest::newRow("shift after the range's first row went") << Shift + QStringList{"del 2", "shift 0"} << To(0) << "0 0" << "0,1,2";
     QTest::newRow("shift after the range's last row went") << Shift + QStringList{"del 5", "shift 7"} << To(7) << "0 7" << "2,3,4,5,6,7";
     QTest::newRow("ctrl click deselects") << QStringList{"multi", "row 1", "ctrlclick 4", "ctrlclick 1"}
                                          << QStringList{"deselect 0 0", "select 0 1", "deselect 0 1", "select 1 4", "deselect 1 4", "select 1 1"} << "1 1" << "4";

@@ -330,8 +330,11 @@ const TWriterCalls Injecting{
 // In a folder the user may not write to or not; the step that fails ("": none) at its Nth call, with Errno; all the
 // writer's calls in order; the file's bytes after; the reason's lead ("%1": the path) before the system's text (null:
 // none). Swapped: the target becomes a link (1) or a hard link (2) to another file of the user's (victim.lcd) as it is
-// opened to be written in place.
-struct TStep { bool InPlace; const char* Fails; int Nth, Errno; const char* Calls; QByteArray After; const char* Lead = ""; int Swapped = 0; };
+// opened to be written in place. Held: milliseconds another program holds a shared lock on the old file from before
+// the save. Umask (>= 0): there is no old file, and the new one is made under this umask.
+struct TStep { bool InPlace; const char* Fails; int Nth, Errno; const char* Calls; QByteArray After; const char* Lead = ""; int Swapped = 0;
+               int Held = 0; int Umask = -1; };
+
 } // namespace
 
 // Written by an ordinary user over 1500 old bytes with an access list: every step's failure gives its reason
@@ -362,6 +365,26 @@ void tst_unHelpers::writeStepFails_data()
     QTest::newRow("in place: the target became a link meanwhile") << TStep{true, "", 0, ELOOP, "unnamed open", "victim", "", 1};
     QTest::newRow("in place: the target became a hard link meanwhile")
         << TStep{true, "", 0, 0, "unnamed open", "victim", "%1 was replaced by another file while it was being saved", 2};
+    // Another program's lock is waited for a bounded time; a save of this program holds its lock no longer.
+    QTest::newRow("in place: locked by another program")
+        << TStep{true, "", 0, 0, "unnamed open lock", Old, "%1 is locked by another program", 0, 60000};
+    QTest::newRow("in place: a lock let go within the wait") << TStep{true, "", 0, 0, InPlace, New, "", 0, 500};
+    // A rename refused in a sticky folder: the file is rewritten in place instead.
+    const char* Refused = "unnamed acl write write write fsync link rename open lock reserve write write write fsync";
+    QTest::newRow("rename refused, EACCES") << TStep{false, "rename", 1, EACCES, Refused, New, nullptr};
+    QTest::newRow("rename refused, EPERM") << TStep{false, "rename", 1, EPERM, Refused, New, nullptr};
+    // A signal cuts a write short before any byte: it goes again. (Every write here takes 1000 bytes at most.)
+    QTest::newRow("write interrupted")
+        << TStep{false, "write", 1, EINTR, "unnamed acl write write write write fsync link rename open-folder fsync-folder", New, nullptr};
+    QTest::newRow("in place: write interrupted")
+        << TStep{true, "write", 2, EINTR, "unnamed open lock reserve write write write write fsync", New, nullptr};
+    // A file that was not there gets what the umask leaves of 0666, unnamed or named.
+    const char* Made = "unnamed write write write fsync link rename open-folder fsync-folder";
+    const char* Named = "unnamed named write write write fsync rename open-folder fsync-folder";
+    QTest::newRow("new file, umask 022") << TStep{false, "", 0, 0, Made, New, "", 0, 0, 022};
+    QTest::newRow("new file, umask 002") << TStep{false, "", 0, 0, Made, New, "", 0, 0, 002};
+    QTest::newRow("new file, umask 002, named") << TStep{false, "unnamed", 1, EOPNOTSUPP, Named, New, nullptr, 0, 0, 002};
+    QTest::newRow("new file, umask 077, named") << TStep{false, "unnamed", 1, EOPNOTSUPP, Named, New, nullptr, 0, 0, 077};
 }
 
 void tst_unHelpers::writeStepFails()
@@ -370,23 +393,36 @@ void tst_unHelpers::writeStepFails()
     TUserDir Dir;
     const QString Path = Dir.filePath("font.lcd");
     const QByteArray Folder = QFile::encodeName(Dir.path());
-    QVERIFY(MakeKind(Path, "file", QByteArray(1500, 'o')));
-    QVERIFY(::setxattr(QFile::encodeName(Path), "system.posix_acl_access", ReadList, ReadList.size(), 0) == 0);
+    QVERIFY(S.Umask >= 0 || MakeKind(Path, "file", QByteArray(1500, 'o')));
+    QVERIFY(S.Umask >= 0 || ::setxattr(QFile::encodeName(Path), "system.posix_acl_access", ReadList, ReadList.size(), 0) == 0);
     QVERIFY(!S.Swapped || MakeKind(Dir.filePath("victim.lcd"), "file", "victim"));
-    const QStringList Before = Entries(Dir.path());
+    const QStringList Before = S.Umask < 0 ? Entries(Dir.path()) : QStringList{"font.lcd"};
+    const pid_t Holder = S.Held ? HoldLock(Path, S.Held) : 0;
+    QVERIFY(Holder >= 0);
     QVERIFY(::chmod(Folder, S.InPlace ? 0555 : 0755) == 0);
+    QElapsedTimer Took;
+    Took.start();
     const QByteArray Got = InChild(true, -1, [&] {
         WriterCalls = Injecting;
         Injected = {S.Fails, S.Nth, S.Errno, {}, S.Swapped};
+        if (S.Umask >= 0)
+            ::umask(mode_t(S.Umask));
         QString Why; // set only when the write fails
         (void)WriteWholeFile(Path, QByteArray(2500, 'n'), &Why);
         return (Injected.Log.join(' ') + '|' + Why).toUtf8();
     });
+    const qint64 Waited = Took.elapsed();
+    QVERIFY(!Holder || (::kill(Holder, SIGKILL) == 0 && ::waitpid(Holder, nullptr, 0) == Holder));
     QVERIFY(::chmod(Folder, 0755) == 0);
     QCOMPARE(FileBytes(Path), S.After);
     const QString Why = !S.Lead ? "" : QString(S.Lead).replace("%1", Path) + QString::fromLocal8Bit(S.Errno > 0 ? std::strerror(S.Errno) : "");
     QCOMPARE(QString::fromUtf8(Got), S.Errno < 0 ? "<child ended: 9>" : S.Calls + ('|' + Why));
     QCOMPARE(Entries(Dir.path()), Before);
+    struct stat Info {};
+    QVERIFY(::stat(QFile::encodeName(Path).constData(), &Info) == 0);
+    QCOMPARE(QString::number(Info.st_mode & 07777, 8), QString::number(S.Umask < 0 ? 0640 : 0666 & ~S.Umask, 8));
+    // Whether it ends in the lock's reason or in the new bytes, the save waited no longer than its bound.
+    QVERIFY2(Waited >= std::min(S.Held, LockWaitMs) - 100 && Waited < LockWaitMs + 1500, qPrintable(QString::number(Waited)));
 }
 
 namespace {
