@@ -9,6 +9,8 @@
 #include "unTBXStyle.h"
 
 #include <QDebug>
+#include <QSemaphore>
+#include <QThreadPool>
 #include <QStyleFactory>
 #include <new>
 
@@ -33,8 +35,25 @@ void ShowException(const std::exception& E)
     Showing = false;
 }
 
+void KeepDrawingThreads()
+{
+    QThreadPool* Pool = QThreadPool::globalInstance();
+    Pool->setExpiryTimeout(-1);
+    const int Count = Pool->maxThreadCount();
+    // Each task holds its thread until all are running, so that none is reused.
+    static QSemaphore Arrived, Go;
+    for (int I = 0; I < Count; ++I)
+        Pool->start([] {
+            Arrived.release();
+            Go.acquire();
+        });
+    (void)Arrived.tryAcquire(Count, 5000); // a thread that could not be started never arrives
+    Go.release(Count);
+}
+
 TDwApplication::TDwApplication(int& Argc, char** Argv) : QApplication(Argc, Argv)
 {
+    KeepDrawingThreads();
     setApplicationName(QStringLiteral("Dotwright"));
     setApplicationVersion(QStringLiteral("1.0.0"));
     setStyle(new TTBXStyle(QStyleFactory::create(QStringLiteral("Fusion"))));

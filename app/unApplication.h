@@ -9,6 +9,12 @@ class TfrmMain;
 // Shows an exception's message in an error box through the message seam.
 void ShowException(const std::exception& E);
 
+// Qt paints a large image with the threads of its global pool and waits for
+// them; a thread it cannot start, the address space being full, makes that
+// wait last for ever. Starts every thread the pool may hold, while there is
+// room, and keeps them for the program's life. The application calls it.
+void KeepDrawingThreads();
+
 // An exception that reaches the event loop is shown, and the program goes on.
 class TDwApplication : public QApplication {
     Q_OBJECT

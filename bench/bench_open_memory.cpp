@@ -1,20 +1,25 @@
 // Peak memory of opening a project file, over its size, for the shapes of
-// file that cost the reader most per byte. Each shape is opened in a child
+// file that cost the reader most per byte: by the model alone
+// ("peak_per_byte") and by the main window's Open, which also fills the
+// character list, loads the first character into the editor and the preview
+// and paints them ("window_peak_per_byte"). Each is measured in a child
 // process of its own, whose peak resident size (VmHWM) is measured from a
-// reset just before the open. The counter "peak_per_byte" of the worst shape
-// must stay below the 4.5 (the reader's OpenPeakHalvesPerByte) by which a
-// file is refused before it is read when the machine lacks the memory.
-// Measured: 4.03 at most (long texts and large fonts); 1.3 for the element
-// shapes, which stop at the project's limit of elements and attributes (41
-// without it).
-#include "CharClasses.h"
+// reset just before the open. The window's worst must stay below the 8 (the
+// reader's OpenPeakHalvesPerByte) by which a file is refused before it is
+// read when the machine lacks the memory.
+// Measured: 7.4 at most for the window (a font of one 1024 x 1024 character,
+// held three times over), 3.9 for sixteen of them; the model alone 4.03 at
+// most (long texts); 1.3 for the element shapes, which stop at the project's
+// limit of elements and attributes (41 without it).
+#include "BenchSupport.h"
 #include "unHelpers.h"
-#include "unXMLParser.h"
+#include "unMessageService.h"
+#include "ufMain.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <benchmark/benchmark.h>
+#include <QTemporaryDir>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -32,15 +37,20 @@ QByteArray Repeat(const QByteArray& Head, const QByteArray& Unit, const QByteArr
     return R + Tail;
 }
 
-// 16 characters of 1024 x 1024 cells, all 0: two bytes of the file per cell.
-QByteArray BigCells(const QByteArray& Head)
+// Count characters of 1024 x 1024 cells, all 0 (ink): two bytes of the file per cell.
+QByteArray BigCells(const QByteArray& Head, int Count = 16)
 {
-    QByteArray F = Head + "<FONT><FONTSIZE WIDTH=\"1024\" HEIGHT=\"1024\"/><RANGE FROM=\"0\" TO=\"15\"/><CHARS>";
+    QByteArray F = Head + "<FONT><FONTSIZE WIDTH=\"1024\" HEIGHT=\"1024\"/><RANGE FROM=\"0\" TO=\"" +
+                   QByteArray::number(Count - 1) + "\"/><CHARS>";
     const QByteArray Cells = QByteArray("0,").repeated(1024 * 1024).chopped(1);
-    for (int Code = 0; Code < 16; ++Code)
+    for (int Code = 0; Code < Count; ++Code)
         F += "<CHAR CODE=\"" + QByteArray::number(Code) + "\" PIXELS=\"" + Cells + "\"/>";
     return F + "</CHARS></FONT>";
 }
+
+// What follows a font's name in a project of one character of one cell.
+const QByteArray OneCharTail = "</FONTNAME><FONTSIZE WIDTH=\"1\" HEIGHT=\"1\"/><RANGE FROM=\"0\" TO=\"0\"/>"
+                               "<CHARS><CHAR CODE=\"0\" PIXELS=\"0\"/></CHARS></FONT>";
 
 struct TShape {
     const char* Name;
@@ -65,7 +75,10 @@ const TShape Shapes[] = {
     {"entities", [] { return Repeat("<R><A>", "&amp;&lt;", "</A></R>"); }},
     {"entities and line ends", [] { return Repeat("<R><A>\x80", "&amp;\n", "</A></R>"); }},
     {"long name", [] { return Repeat("<R><", "AAAAAAAAAAAAAAAA", "/></R>"); }},
-    {"long font name", [] { return Repeat("<FONT><FONTNAME>", "Name Name ", "</FONTNAME></FONT>"); }},
+    {"long font name", [] { return Repeat("<FONT><FONTNAME>", "Name Name ", OneCharTail); }},
+    {"long font name, Windows-1252", [] { return Repeat("<FONT><FONTNAME>", "\x80\x80\x80\x80", OneCharTail); }},
+    {"a font of one 1024 x 1024 character", [] { return BigCells("", 1); }},
+    {"a font of one 1024 x 1024 character, Windows-1252", [] { return BigCells("<!--\x80-->", 1); }},
     {"a font of 1024 x 1024 cells", [] { return BigCells(""); }},
     {"a font of 1024 x 1024 cells, Windows-1252", [] { return BigCells("<!--\x80-->"); }},
 };
@@ -81,24 +94,52 @@ qint64 StatusField(const char* Field)
     return -1;
 }
 
-// The peak bytes of opening File, measured in a child; -1 when that fails.
-double PeakPerByte(const QString& File, qint64 Size)
+// Opens File into the model alone.
+void OpenModel(const QString& File)
+{
+    TGLCDFont Font{QString()};
+    (void)Font.LoadFromFile(File);
+}
+
+// The main window, shown, opens File through its own command, as the user's
+// choice in the file dialog, and paints what it shows.
+struct TWindowOpen {
+    TScriptedMessageService Messages;
+    std::unique_ptr<TfrmMain> Main;
+    TWindowOpen()
+    {
+        SetMessageService(&Messages);
+        Main = std::make_unique<TfrmMain>();
+        Main->show();
+        QApplication::processEvents();
+    }
+    void Open(const QString& File)
+    {
+        Messages.AnswerFile(File);
+        Messages.Answer(TModalResult::mrOk); // a file that is no project is refused in a box
+        Main->Action(QStringLiteral("actOpenFontProject"))->trigger();
+        QApplication::processEvents();
+        Main->repaint();
+    }
+};
+
+// The peak bytes per byte of File (Size bytes) of Open, measured in a child
+// from a reset just after Prepare; -1 when that fails.
+template <typename TPrepare> double PeakPerByte(const QString& File, qint64 Size, TPrepare&& Prepare)
 {
     int Pipe[2];
     if (::pipe(Pipe) != 0)
         return -1;
     const pid_t Pid = ::fork();
     if (Pid == 0) {
+        SetAvailableMemorySource([] { return qint64(-1); }); // measured, not refused
+        auto Open = Prepare();
         QFile Reset(QStringLiteral("/proc/self/clear_refs"));
         if (!Reset.open(QIODevice::WriteOnly) || Reset.write("5") != 1)
             ::_exit(1);
         Reset.close();
-        SetAvailableMemorySource([] { return qint64(-1); }); // measured, not refused
         const qint64 Before = StatusField("VmRSS:");
-        {
-            TGLCDFont Font{QString()};
-            (void)Font.LoadFromFile(File);
-        }
+        Open(File);
         const double Per = double(StatusField("VmHWM:") - Before) / double(Size);
         [[maybe_unused]] const auto W = ::write(Pipe[1], &Per, sizeof(Per));
         ::_exit(0);
@@ -126,11 +167,18 @@ void BM_OpenPeak(benchmark::State& State)
         if (!F.open(QIODevice::WriteOnly) || F.write(Bytes) != Size)
             State.SkipWithError("cannot write the file");
     }
-    double Per = 0;
-    for (auto _ : State)
-        Per = PeakPerByte(File, Size);
+    double Model = 0, Window = 0;
+    for (auto _ : State) {
+        Model = PeakPerByte(File, Size, [] { return OpenModel; });
+        Window = PeakPerByte(File, Size, [] {
+            // Kept until the child ends: the window is never closed.
+            auto* W = new TWindowOpen;
+            return [W](const QString& F) { W->Open(F); };
+        });
+    }
     QFile::remove(File);
-    State.counters["peak_per_byte"] = Per;
+    State.counters["peak_per_byte"] = Model;
+    State.counters["window_peak_per_byte"] = Window;
 }
 
 } // namespace
@@ -139,9 +187,8 @@ BENCHMARK(BM_OpenPeak)->DenseRange(0, int(std::size(Shapes)) - 1)->Iterations(1)
 
 int main(int argc, char** argv)
 {
-    QCoreApplication App(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    // The window's settings are its own, not the user's.
+    QTemporaryDir Config;
+    qputenv("XDG_CONFIG_HOME", Config.path().toLocal8Bit());
+    return Bench::RunOffscreen<QApplication>(argc, argv);
 }

@@ -352,18 +352,29 @@ void TSingleCharViewer::CharChanged()
     update();
 }
 
-QImage TSingleCharViewer::PaintChar() const
+QImage TSingleCharViewer::PaintChar(const QRect& Area) const
 {
     const QSize S = WantedSize();
-    QImage Img(S.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+    const QRect R = Area.isNull() ? QRect(QPoint(), S.expandedTo(QSize(1, 1))) : Area;
+    QImage Img(R.size(), QImage::Format_RGB32);
+    if (Img.isNull())
+        return Img;
     QPainter P(&Img);
-    P.fillRect(Img.rect(), ModelToQColor(FBackGroundColor));
+    P.translate(-R.topLeft());
+    P.fillRect(R, ModelToQColor(FBackGroundColor));
     if (!Char)
         return Img;
     const QColor Active = ModelToQColor(FActiveDotColor), Inactive = ModelToQColor(FInactiveDotColor);
     const int Pitch = FDotSize + 1, Offset = FBorderWidth + FPadding;
-    for (int X = 0; X < Char->Width; ++X)
-        for (int Y = 0; Y < Char->Height; ++Y) {
+    // Only the dots inside R: the preview of a large character is far larger
+    // than the part of it on screen.
+    const auto Dots = [&](int From, int To, int Count) {
+        return std::pair(std::clamp((From - Offset) / Pitch, 0, Count), std::clamp((To - Offset) / Pitch + 1, 0, Count));
+    };
+    const auto [X0, X1] = Dots(R.left(), R.right(), Char->Width);
+    const auto [Y0, Y1] = Dots(R.top(), R.bottom(), Char->Height);
+    for (int X = X0; X < X1; ++X)
+        for (int Y = Y0; Y < Y1; ++Y) {
             const TColor C = Char->Cells[size_t(X) * size_t(Char->Height) + size_t(Y)];
             P.fillRect(Offset + X * Pitch, Offset + Y * Pitch, FDotSize, FDotSize,
                        C != clClear ? Active : Inactive);
@@ -379,8 +390,9 @@ QImage TSingleCharViewer::PaintChar() const
     return Img;
 }
 
-void TSingleCharViewer::paintEvent(QPaintEvent*)
+void TSingleCharViewer::paintEvent(QPaintEvent* Event)
 {
+    const QRect Area = Event->rect();
     QPainter P(this);
-    P.drawImage(0, 0, PaintChar());
+    P.drawImage(Area.topLeft(), PaintChar(Area));
 }

@@ -175,8 +175,9 @@ public:
     void UpdateSize();
     // Follows a change of Char: new size and a repaint.
     void CharChanged();
-    // The preview's picture at its own size.
-    QImage PaintChar() const;
+    // The preview's picture of Area (all of it when Area is null), Area's top
+    // left at the picture's; a null picture when memory lacks for it.
+    QImage PaintChar(const QRect& Area = QRect()) const;
     // Counts repaint requests; a setter given the current value makes none.
     int RepaintRequests = 0;
 

@@ -5,7 +5,9 @@
 #include <QImage>
 #include <QPainter>
 #include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <limits>
 
 namespace {
 
@@ -74,7 +76,7 @@ void TCharClass::SetHeight(int Value)
 
 void TCharClass::LoadFromBitmap(const QImage* Bitmap, bool Resize)
 {
-    if (!Bitmap)
+    if (!Bitmap || Bitmap->isNull())
         return;
     Fill(clClear);
     if (Resize) {
@@ -90,37 +92,57 @@ void TCharClass::LoadFromBitmap(const QImage* Bitmap, bool Resize)
 
 void TCharClass::DrawTo(QPainter* Canvas, int Left, int Top, int DotSize) const
 {
-    if (!Canvas || Width <= 0 || Height <= 0 || DotSize <= 0)
+    if (!Canvas || !Canvas->isActive() || Width <= 0 || Height <= 0 || DotSize <= 0)
+        return;
+    // Only the dots the canvas shows are drawn: the whole of a 1024 x 1024
+    // character at dot size 4 is a picture of 105 MB, 50 times its file.
+    QRectF Shown = Canvas->combinedTransform().inverted().mapRect(QRectF(Canvas->viewport()));
+    if (Canvas->hasClipping())
+        Shown &= Canvas->clipBoundingRect();
+    const qsizetype Step = qsizetype(DotSize) + 1;
+    const auto Dots = [Step](double From, double To, int Origin, int Count) {
+        const auto Clamp = [Count](double V) { return qsizetype(std::clamp(V, 0.0, double(Count))); };
+        return std::pair(Clamp(std::floor((From - Origin) / Step)), Clamp(std::ceil((To - Origin) / Step)));
+    };
+    const auto [X0, X1] = Dots(Shown.left(), Shown.right(), Left, Width);
+    const auto [Y0, Y1] = Dots(Shown.top(), Shown.bottom(), Top, Height);
+    if (X0 >= X1 || Y0 >= Y1)
+        return;
+    const qsizetype PictureWidth = (X1 - X0) * Step - 1, PictureHeight = (Y1 - Y0) * Step - 1;
+    if (PictureWidth > std::numeric_limits<int>::max() || PictureHeight > std::numeric_limits<int>::max())
         return;
     // One picture drawn once: a fill per dot made the character list's repaint
     // about five times slower. The gaps stay transparent, so the background
     // under the character shows through them as before. The picture is kept
     // between calls: every dot is written again and the gaps never change for
     // one size and dot size, so it needs no new buffer and no clearing.
-    const int Step = DotSize + 1;
-    const QSize Size(Width * Step - 1, Height * Step - 1);
+    const QSize Size{int(PictureWidth), int(PictureHeight)};
     static QImage Picture;
     static int PictureDot = 0;
     if (Picture.size() != Size || PictureDot != DotSize) {
+        Picture = QImage(); // the old one is not held beside the new
         Picture = QImage(Size, QImage::Format_ARGB32_Premultiplied);
+        // Not enough memory: the character is left undrawn.
+        if (Picture.isNull())
+            return;
         Picture.fill(Qt::transparent);
         PictureDot = DotSize;
     }
     uchar* Bits = Picture.bits();
     const qsizetype Line = Picture.bytesPerLine();
     const size_t LineBytes = sizeof(QRgb) * size_t(Size.width());
-    for (int Y = 0; Y < Height; ++Y) {
+    for (qsizetype Y = Y0; Y < Y1; ++Y) {
         // The first line of a row of dots, copied to the dot's other lines.
-        uchar* First = Bits + Line * (Y * Step);
+        uchar* First = Bits + Line * ((Y - Y0) * Step);
         auto* Out = reinterpret_cast<QRgb*>(First);
-        for (int X = 0; X < Width; ++X) {
+        for (qsizetype X = X0; X < X1; ++X) {
             const TColor V = Cells[size_t(X) * size_t(Height) + size_t(Y)];
-            std::fill_n(Out + X * Step, DotSize, qRgb(V & 0xFF, (V >> 8) & 0xFF, (V >> 16) & 0xFF));
+            std::fill_n(Out + (X - X0) * Step, DotSize, qRgb(V & 0xFF, (V >> 8) & 0xFF, (V >> 16) & 0xFF));
         }
         for (int L = 1; L < DotSize; ++L)
             std::memcpy(First + Line * L, First, LineBytes);
     }
-    Canvas->drawImage(Left, Top, Picture);
+    Canvas->drawImage(QPointF(Left + double(X0 * Step), Top + double(Y0 * Step)), Picture);
 }
 
 TGLCDFont::TGLCDFont(const QString& AFontName) : FontName(AFontName) {}

@@ -38,7 +38,9 @@ public:
     void SetHeight(int Value);
     // Copies the image's pixels (read as 0x00BBGGRR); a null image changes nothing.
     void LoadFromBitmap(const QImage* Bitmap, bool Resize);
-    // Paints the character as DotSize squares with a one-pixel gap.
+    // Paints the character as DotSize squares with a one-pixel gap, only the
+    // dots inside Canvas's clip and viewport. Without the memory for the
+    // picture of those dots it paints nothing.
     void DrawTo(QPainter* Canvas, int Left, int Top, int DotSize) const;
 };
 
@@ -90,7 +92,8 @@ public:
     [[nodiscard]] bool LoadFromFile(const QString& AFileName, QString* ErrorText = nullptr);
     [[nodiscard]] bool SaveToFile(const QString& AFileName, QString* ErrorText = nullptr);
 
-    // Rasterises codes From..To of an installed font into the slots.
+    // Rasterises codes From..To of an installed font into the slots; throws
+    // std::bad_alloc when memory lacks for the bitmap a glyph is drawn into.
     void ImportSystemFont(const QString& AFontName, int Size, unsigned Style, int From, int To);
     // The cell size ImportSystemFont would give, measured without rasterising;
     // an empty size for an empty range.

@@ -25,13 +25,16 @@ const QString SaveError = QStringLiteral("Error saving font");
 // many more is no project, and reading it all could take any memory.
 constexpr qsizetype MaxProjectNodes = 1 << 16;
 
-// What opening a project takes at its peak, per byte of the file, in halves:
-// 4.5, a small margin over the 4.03 that bench_open_memory measures at most
-// (a long text or attribute value in a file that is not plain Latin-1: the
-// file's bytes, then the decoded text and the value; or a font of large
-// characters: the value and its cells). Without the limit above, 1 GB of
-// "<A/>" would take 41 GB.
-constexpr qint64 OpenPeakHalvesPerByte = 9;
+// What opening a project into the window takes at its peak, per byte of the
+// file, in halves: 8, a small margin over the 7.4 that bench_open_memory
+// measures at most. The worst is a font of one large character: the window
+// holds its cells three times (the font, the editor and the preview), four
+// bytes a cell where the file has two; what is on screen of its thumbnail
+// and preview comes on top, bounded by the window, not by the file. The
+// reader alone takes 4.03 at most (a long text or attribute value in a file
+// that is not plain Latin-1: the file's bytes, then the decoded text and the
+// value). Without the limit above, 1 GB of "<A/>" would take 41 GB.
+constexpr qint64 OpenPeakHalvesPerByte = 16;
 
 [[noreturn]] void Fail(const QString& Why) { throw EDotwrightError(Why); }
 
@@ -252,7 +255,7 @@ bool TGLCDFont::LoadFromFile(const QString& AFileName, QString* ErrorText)
             TXMLNode& Chars = RequiredChild(Root, QStringLiteral("CHARS"));
             if (Chars.ChildCount() < Count)
                 Fail(QStringLiteral("CHARS holds %1 characters, %2 needed").arg(Chars.ChildCount()).arg(Count));
-            std::vector<TColor> Cells(size_t(W) * size_t(H));
+            std::vector<TColor> Cells;
             for (int I = 0; I < Count; ++I) {
                 // Matched by CODE, not by position: a later duplicate wins.
                 const TXMLNode& Char = *Chars.GetChild(I);
@@ -260,12 +263,20 @@ bool TGLCDFont::LoadFromFile(const QString& AFileName, QString* ErrorText)
                 if (Code < NewFrom || Code > NewTo)
                     Fail(QStringLiteral("CODE %1 lies outside the range %2 to %3").arg(Code).arg(NewFrom).arg(NewTo));
                 const TXMLAttribute* Pixels = Char.AttributeByName(QStringLiteral("PIXELS"));
+                // A buffer only while a character is read: one kept beside
+                // the characters took two bytes more per byte of the file of
+                // a font of one large character.
+                Cells.resize(size_t(W) * size_t(H));
                 CommaTextToIntArray(Pixels ? QStringView(Pixels->Value) : QStringView(), Cells, Code);
                 auto& Slot = NewChars[size_t(Code)];
-                if (!Slot)
-                    Slot = std::make_unique<TCharClass>(Code, W, H);
-                // Swapped, not copied: Cells keeps a buffer of the right size.
+                if (!Slot) {
+                    Slot = std::make_unique<TCharClass>(Code, 0, 0);
+                    Slot->Width = W;
+                    Slot->Height = H;
+                }
+                // Swapped, not copied; a duplicate's cells go with Cells.
                 Slot->Cells.swap(Cells);
+                Cells = std::vector<TColor>();
             }
             // Codes that no CHAR names keep every cell 0.
             for (int Code = NewFrom; Code <= NewTo; ++Code)

@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QSize>
 #include <cmath>
+#include <new>
 
 namespace {
 
@@ -103,6 +104,8 @@ void TGLCDFont::ImportSystemFont(const QString& AFontName, int Size, unsigned St
     const int H = Cell.height();
 
     QImage Bitmap(W, H, QImage::Format_RGB32);
+    if (Bitmap.isNull())
+        throw std::bad_alloc();
     Bitmap.fill(Qt::white);
     // One painter for the whole range: the raster engine draws at once, so
     // the bitmap can be read between two glyphs.

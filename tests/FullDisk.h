@@ -45,9 +45,26 @@ template <class TSave> qint64 SaveOntoFullDisk(const QString& Name, int Percent,
     return FileBytes(Name) == (Percent == 100 ? Whole : QByteArray("old")) ? Whole.size() : -1;
 }
 
+// Limits the address space to what the process holds now and Extra bytes more, so that a larger allocation
+// fails. Not under AddressSanitizer, whose allocator ends the program where the C++ one throws.
+inline void CapAddressSpace(qint64 Extra)
+{
+    QFile Pages(QStringLiteral("/proc/self/statm")); // the address space in pages first
+    const qint64 Used = Pages.open(QIODevice::ReadOnly) ? Pages.readLine().split(' ')[0].toLongLong() : 0;
+    const rlimit Room{rlim_t(Used * ::getpagesize() + Extra), RLIM_INFINITY};
+    ::setrlimit(RLIMIT_AS, &Room);
+}
+
 // The unprivileged user a child becomes when the tests run as root.
 constexpr uid_t OrdinaryUser = 65534;
 constexpr gid_t OrdinaryUsersOtherGroup = 4242; // beside the user's own, as a team's shared group
+
+// Drops a process running as root to the ordinary user; false when that fails.
+inline bool BecomeOrdinaryUser()
+{
+    return ::getuid() != 0 ||
+           (::setgroups(1, &OrdinaryUsersOtherGroup) == 0 && ::setgid(OrdinaryUser) == 0 && ::setuid(OrdinaryUser) == 0);
+}
 
 // A scratch folder the ordinary user owns, where a child running as that user reaches it.
 struct TUserDir : QTemporaryDir {
@@ -92,7 +109,7 @@ template <class TCase> QByteArray InChild(bool AsUser, qint64 FileSizeLimit, TCa
         ::alarm(20);
         const rlimit Limit{rlim_t(FileSizeLimit), RLIM_INFINITY};
         std::signal(SIGXFSZ, SIG_IGN);
-        if ((AsUser && ::getuid() == 0 && (::setgroups(1, &OrdinaryUsersOtherGroup) || ::setgid(OrdinaryUser) || ::setuid(OrdinaryUser))) ||
+        if ((AsUser && !BecomeOrdinaryUser()) ||
             (FileSizeLimit >= 0 && ::setrlimit(RLIMIT_FSIZE, &Limit) != 0))
             ::_exit(3);
         const QByteArray Out = Case(); // small: one write

@@ -90,6 +90,37 @@ private slots:
         Program.close(); // killed
     }
 
+    // The program converts a large image when no new thread can start: this test's program, as a child that
+    // converts and ends, for each of the rows.
+    void paintsWhenNoThreadCanStart_data()
+    {
+        QTest::addColumn<int>("Room"); // MB of address space left; -1: any, but no new process or thread
+        QTest::newRow("processes limited") << -1;
+#ifndef DW_SANITIZE // whose allocator ends the program where malloc fails
+        QTest::newRow("the picture and 1 MB") << 9;
+        QTest::newRow("the picture and 2 MB") << 10;
+#endif
+    }
+    void paintsWhenNoThreadCanStart()
+    {
+        QFETCH(int, Room);
+        QProcess Child;
+        Child.setProcessEnvironment([&] {
+            QProcessEnvironment E = QProcessEnvironment::systemEnvironment();
+            E.insert(QStringLiteral("DW_PAINT_WITH_ROOM"), QString::number(Room));
+            return E;
+        }());
+        Child.start(QCoreApplication::applicationFilePath(), {});
+        const bool Ended = Child.waitForFinished(10000);
+        if (!Ended) {
+            Child.kill();
+            Child.waitForFinished();
+        }
+        QVERIFY2(Ended, "the paint waits for a thread that never started");
+        QCOMPARE(Child.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(Child.exitCode(), 0);
+    }
+
     void scriptAnswersInOrderAndRecordsTheRest()
     {
         FMessages.Answer(TModalResult::mrYes);
@@ -113,6 +144,18 @@ private slots:
 int main(int argc, char** argv)
 {
     TDwApplication App(argc, argv);
+    if (const QByteArray Room = qgetenv("DW_PAINT_WITH_ROOM"); !Room.isNull()) {
+        QImage Face(2000, 2000, QImage::Format_ARGB32_Premultiplied);
+        Face.fill(Qt::transparent);
+        const rlimit NoNewProcess{0, 0}; // which the kernel does not apply to root
+        if (Room.toInt() >= 0)
+            CapAddressSpace(Room.toLongLong() << 20);
+        else if (!BecomeOrdinaryUser() || ::setrlimit(RLIMIT_NPROC, &NoNewProcess) != 0)
+            return 2;
+        // 8 MB, converted in parts by the pool's threads, as the paint of a window converts its faces. Ended
+        // without the exit handlers, of which the leak checker's would need a new process.
+        ::_exit(Face.convertToFormat(QImage::Format_RGB16).isNull() ? 1 : 0);
+    }
     tst_unApplication T;
     return QTest::qExec(&T, argc, argv);
 }

@@ -1,4 +1,5 @@
 #include "PixelGrid.h"
+#include "../FullDisk.h"
 
 #include <QtTest>
 
@@ -16,6 +17,10 @@ private slots:
     void deleteRefusalIsReturned();
     void viewerFreedBeforeTheGrid();
     void viewerGeometryAndColours();
+    void viewerPaintsAnArea_data();
+    void viewerPaintsAnArea();
+    void viewerWithoutMemoryPaintsNothing_data();
+    void viewerWithoutMemoryPaintsNothing();
     void viewerSettersRequestRepaintOnChange();
 };
 
@@ -260,6 +265,67 @@ void tst_PixelGrid::viewerSettersRequestRepaintOnChange()
     V.SetDotSize(4);
     QCOMPARE(V.RepaintRequests, Before + 1);
     QCOMPARE(V.size(), QSize(6, 6));
+}
+
+// A W x H character (a small one in a pattern) at DotSize, with padding 1 and a border of 2.
+static void Checkered(TSingleCharViewer& V, int W, int H, int DotSize)
+{
+    V.SetDotSize(DotSize);
+    V.SetPadding(1);
+    V.SetBorderWidth(2);
+    V.SetBorderColor(0x000080);
+    V.Char->SetWidth(W);
+    V.Char->SetHeight(H);
+    for (size_t I = 0; I < V.Char->Cells.size() && W * H < 100; ++I)
+        V.Char->Cells[I] = I % 3 ? clInk : clClear;
+    V.CharChanged();
+}
+
+void tst_PixelGrid::viewerPaintsAnArea_data()
+{
+    QTest::addColumn<QRect>("Area");
+    QTest::newRow("all") << QRect(0, 0, 25, 21);
+    QTest::newRow("inside, mid-dot") << QRect(6, 5, 9, 7);
+    QTest::newRow("border and gap") << QRect(0, 3, 8, 1);
+    QTest::newRow("one pixel") << QRect(24, 20, 1, 1);
+}
+
+void tst_PixelGrid::viewerPaintsAnArea()
+{
+    QFETCH(QRect, Area);
+    TSingleCharViewer V;
+    Checkered(V, 5, 4, 3);
+    QCOMPARE(V.size(), QSize(25, 21));
+    QCOMPARE(V.PaintChar(Area), V.PaintChar().copy(Area));
+}
+
+void tst_PixelGrid::viewerWithoutMemoryPaintsNothing_data()
+{
+    QTest::addColumn<int>("Side"); // of the character, in cells
+    QTest::addColumn<int>("DotSize");
+#ifndef DW_SANITIZE // whose allocator ends the program where malloc fails
+    QTest::newRow("address space capped") << 1024 << 3; // 67 MB, 16 MB left
+#endif
+    QTest::newRow("wider than an image may be") << 2 << (1 << 29);
+}
+
+// Run in a child, which must end normally with a null picture and no painter's complaint.
+void tst_PixelGrid::viewerWithoutMemoryPaintsNothing()
+{
+    QFETCH(int, Side);
+    QFETCH(int, DotSize);
+    const QByteArray Got = InChild(false, -1, [&] {
+        static int Warnings = 0;
+        qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) { ++Warnings; });
+        TSingleCharViewer V;
+        Checkered(V, Side, Side, DotSize); // a widget larger than a widget may be: warned
+        Warnings = 0;
+        if (Side > 2)
+            CapAddressSpace(16 << 20);
+        const bool Null = V.PaintChar().isNull();
+        return QByteArray(Null ? "null" : "painted") + ", warnings: " + QByteArray::number(Warnings);
+    });
+    QCOMPARE(Got, QByteArray("null, warnings: 0"));
 }
 
 QTEST_MAIN(tst_PixelGrid)

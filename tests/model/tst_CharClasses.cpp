@@ -1,5 +1,6 @@
 #include "CharClasses.h"
 #include "DwError.h"
+#include "../FullDisk.h"
 
 #include <QImage>
 #include <QPainter>
@@ -16,6 +17,10 @@ private slots:
     void negativeSizeIsEmpty();
     void loadFromBitmap();
     void drawToPaintsSquaresWithGaps();
+    void drawToPaintsWhatTheCanvasShows_data();
+    void drawToPaintsWhatTheCanvasShows();
+    void drawToWithoutMemoryLeavesCharUndrawn_data();
+    void drawToWithoutMemoryLeavesCharUndrawn();
     void freshFontHasNoSize();
     void slotsAreOwnedAndBounded();
 };
@@ -111,6 +116,9 @@ void tst_CharClasses::loadFromBitmap()
     C.Fill(0x123456);
     C.LoadFromBitmap(nullptr, true);
     QCOMPARE(C.Cells, std::vector<TColor>(16, 0x123456));
+    const QImage Null;
+    C.LoadFromBitmap(&Null, true);
+    QCOMPARE(C.Cells, std::vector<TColor>(16, 0x123456));
 
     QImage Img(2, 3, QImage::Format_RGB32);
     Img.fill(Qt::black);
@@ -149,6 +157,75 @@ void tst_CharClasses::drawToPaintsSquaresWithGaps()
     QCOMPARE(Img.pixel(8, 17), qRgb(0, 255, 0));
     QCOMPARE(Img.pixel(3, 3), qRgb(255, 255, 255));
     QCOMPARE(Img.pixel(2, 3), qRgb(0, 255, 0));
+}
+
+void tst_CharClasses::drawToPaintsWhatTheCanvasShows_data()
+{
+    QTest::addColumn<QRect>("Clip"); // in the canvas's coordinates, after Shift
+    QTest::addColumn<QPoint>("Shift");
+    QTest::newRow("inside, mid-dot") << QRect(9, 7, 13, 11) << QPoint();
+    QTest::newRow("on gaps") << QRect(7, 7, 11, 6) << QPoint();
+    QTest::newRow("one pixel") << QRect(12, 12, 1, 1) << QPoint();
+    QTest::newRow("shifted, beyond the character") << QRect(-5, 0, 200, 9) << QPoint(-9, 4);
+}
+
+// Only the clip changes: every pixel the clip holds is the whole character's, every other untouched.
+void tst_CharClasses::drawToPaintsWhatTheCanvasShows()
+{
+    QFETCH(QRect, Clip);
+    QFETCH(QPoint, Shift);
+    TCharClass C(0, 7, 6);
+    for (int I = 0; I < 42; ++I)
+        C.Cells[size_t(I)] = I * 0x050301;
+    const auto Draw = [&](bool Clipped) {
+        QImage Img(50, 50, QImage::Format_RGB32);
+        Img.fill(qRgb(0, 255, 0));
+        QPainter P(&Img);
+        P.translate(Shift);
+        P.setClipRect(Clipped ? Clip : QRect(-100, -100, 300, 300));
+        C.DrawTo(&P, 3, 2, 4);
+        return Img;
+    };
+    const QImage Whole = Draw(false), Part = Draw(true);
+    for (int X = 0; X < 50; ++X)
+        for (int Y = 0; Y < 50; ++Y)
+            QCOMPARE(Part.pixel(X, Y), Clip.translated(Shift).contains(X, Y) ? Whole.pixel(X, Y) : qRgb(0, 255, 0));
+}
+
+void tst_CharClasses::drawToWithoutMemoryLeavesCharUndrawn_data()
+{
+    QTest::addColumn<int>("Side"); // of the character, in cells
+    QTest::addColumn<int>("DotSize");
+    QTest::addColumn<int>("Canvas"); // its side in pixels
+    QTest::addColumn<int>("Shrink"); // the canvas drawn at 1 / 2^Shrink
+#ifndef DW_SANITIZE // whose allocator ends the program where malloc fails
+    // A picture of 105 MB, 16 MB left.
+    QTest::newRow("address space capped") << 1024 << 4 << 5200 << 0;
+#endif
+    // A picture over 2^29 pixels wide, which QImage refuses in every build.
+    QTest::newRow("wider than an image may be") << 2 << (1 << 29) << 16 << 26;
+}
+
+// Run in a child, which must end normally with the canvas as it was.
+void tst_CharClasses::drawToWithoutMemoryLeavesCharUndrawn()
+{
+    QFETCH(int, Side);
+    QFETCH(int, DotSize);
+    QFETCH(int, Canvas);
+    QFETCH(int, Shrink);
+    const QByteArray Got = InChild(false, -1, [&] {
+        TCharClass C(0, Side, Side);
+        QImage Img(Canvas, Canvas, QImage::Format_RGB32);
+        Img.fill(qRgb(0, 255, 0));
+        QPainter P(&Img);
+        P.scale(1.0 / (1 << Shrink), 1.0 / (1 << Shrink));
+        if (Shrink == 0)
+            CapAddressSpace(16 << 20);
+        C.DrawTo(&P, 0, 0, DotSize);
+        P.end();
+        return QByteArray(Img.pixel(0, 0) == qRgb(0, 255, 0) ? "undrawn" : "drawn");
+    });
+    QCOMPARE(Got, QByteArray("undrawn"));
 }
 
 void tst_CharClasses::freshFontHasNoSize()

@@ -346,10 +346,10 @@ void tst_ProjectFile::openRefusesWhatIsNoProject()
     // and too little address space), and the error and the font's name, or the length of the name read.
     const struct { const char* Kind; QByteArray Bytes; int Memory; QString Want; } Rows[] = {
         {"folder", {}, -1, NotRegular}, {"link to a pipe", {}, -1, NotRegular}, {"device", {}, -1, NotRegular},
-        // Opening takes 4.03 times the file at most: 4.5 times it is enough.
-        {"file", QByteArray(1000, ' '), 4030,
-         "Not enough memory to open %1: opening it takes about 4.39 KiB, 3.94 KiB are available|kept"},
-        {"file", QByteArray(1000, ' '), 4500, "Error loading font: the file holds no XML element|kept"},
+        // Opening into the window takes 7.4 times the file at most: 8 times it is enough.
+        {"file", QByteArray(1000, ' '), 7400,
+         "Not enough memory to open %1: opening it takes about 7.81 KiB, 7.23 KiB are available|kept"},
+        {"file", QByteArray(1000, ' '), 8000, "Error loading font: the file holds no XML element|kept"},
 #ifndef DW_SANITIZE // whose allocator ends the program where the C++ one throws
         {"file", "<FONT><FONTNAME>" + Long + "</FONTNAME></FONT>", 0, NoMemory},
 #endif
@@ -364,12 +364,8 @@ void tst_ProjectFile::openRefusesWhatIsNoProject()
         Want << QString(R.Want).replace("%1", Name);
         Got << QString::fromUtf8(InChild(false, -1, [&] {
             SetAvailableMemorySource([&] { return qint64(R.Memory > 0 ? R.Memory : -1); });
-            if (R.Memory == 0) { // room for the program, not for the file
-                QFile Pages(QStringLiteral("/proc/self/statm")); // the address space in pages first
-                const qint64 Used = Pages.open(QIODevice::ReadOnly) ? Pages.readLine().split(' ')[0].toLongLong() : 0;
-                const rlimit Room{rlim_t(Used * ::getpagesize() + (8 << 20)), RLIM_INFINITY};
-                ::setrlimit(RLIMIT_AS, &Room);
-            }
+            if (R.Memory == 0) // room for the program, not for the file
+                CapAddressSpace(8 << 20);
             TGLCDFont Font(QStringLiteral("kept"));
             QString Error;
             return Font.LoadFromFile(Name, &Error) ? QByteArray::number(Font.FontName.size())
