@@ -676,10 +676,10 @@ void tst_NxCustomGrid::GridChanges_data()
     QTest::newRow("row heights make the header taller, every time") << 0 << "more" << "on OnMeasuringRowHeight* header 60; range" << "max=29/29 |  | cur=A/c0";
     QTest::newRow("opens an edit, then drops the row lines") << int(goGrid) << "more" << "on OnCellColoring edit A20, lines 4; paint; bars" << "first=11 h=0 |  | cur=A/c0";
     // A column a handler deletes goes when the operation is done, as rows do.
-    QTest::newRow("moved to its own place, the move handler deletes it") << 0 << "" << "on OnColumnMove delcol 0; position A 0; cols" << "BC |  | cur=B/c0";
-    QTest::newRow("a compare handler deletes a column and adds a row, a row is added") << 0 << "" << "custom; on OnCompare delcol 0, addrow 1; sort; addrow 1; cols; rows; walk; range" << "BC 12 rows h0=16 shown=12/12 max=1/1 |  | cur=B/c0";
-    QTest::newRow("a compare handler deletes a column, the tree sorts again") << 0 << "tree" << "custom; on OnCompare delcol 0, addrow 1; sort; addrow 1; on OnCompare write 0 0; sort; cols; walk; range" << "BC shown=13/13 max=2/2 | B/c0=B! | cur=B/c0";
-    QTest::newRow("a compare handler deletes a column, then writes a cell") << 0 << "" << "custom; on OnCompare delcol 0, write 1 0; sort; cols" << "BC | B/c0=B! | cur=B/c0";
+    QTest::newRow("moved to its own place, the move handler deletes it") << 0 << "" << "on OnColumnMove delcol 0; position A 0; columns" << "BC |  | cur=B/c0";
+    QTest::newRow("a compare handler deletes a column and adds a row, a row is added") << 0 << "" << "custom; on OnCompare delcol 0, addrow 1; sort; addrow 1; columns; rows; walk; range" << "BC 12 rows h0=16 shown=12/12 max=1/1 |  | cur=B/c0";
+    QTest::newRow("a compare handler deletes a column, the tree sorts again") << 0 << "tree" << "custom; on OnCompare delcol 0, addrow 1; sort; addrow 1; on OnCompare write 0 0; sort; columns; walk; range" << "BC shown=13/13 max=2/2 | B/c0=B! | cur=B/c0";
+    QTest::newRow("a compare handler deletes a column, then writes a cell") << 0 << "" << "custom; on OnCompare delcol 0, write 1 0; sort; columns" << "BC | B/c0=B! | cur=B/c0";
     // What a handler asks for waits; LastAddedRow names no row while the row waits. Posted, it acts at once.
     QTest::newRow("adds a child row, writes the last added row") << 0 << "" << "on OnDeselectCell child 0, last 0 x; sel 2" << " |  | cur=A/c1";
     QTest::newRow("clears the rows, adds and writes two") << 0 << "" << "on OnDeselectCell clear, addrow 1, last 0 x, addrow 1, last 0 y; sel 2; rows" << "2 rows h0=16 |  | cur=A/k0";
@@ -734,7 +734,7 @@ void tst_NxCustomGrid::GridChanges()
     };
     auto Bars = [&] { return QString("first=%1 h=%2").arg(G.FirstRow()).arg(G.HorzScrollBar().Position()); };
     const QMap<QString, std::function<QString()>> Probe{{"?", [&] { return EditAt(G); }}, {"pixels", Pixels}, {"order", InOrder}, {"selected", Selected},
-        {"bars", Bars}, {"columns", [&] { return G.Layout().section(' ', 0, 0); }}, {"typed", [&] { return G.ActiveEditor() ? G.ActiveEditor()->text() : "-"; }}, {"cols", [&] { QString L; for (int P = 0; P < G.Columns().Count(); ++P) L += G.Columns().ItemByPosition(P)->Name(); return L; }},
+        {"bars", Bars}, {"typed", [&] { return G.ActiveEditor() ? G.ActiveEditor()->text() : "-"; }}, {"columns", [&] { QString L; for (int P = 0; P < G.Columns().Count(); ++P) L += G.Columns().ItemByPosition(P)->Name(); return L; }},
         {"walk", [&] { int Shown = 0; for (int R = 0; R < G.RowCount(); ++R) Shown += G.GetRowVisible(R); return QString("shown=%1/%2").arg(Shown).arg(G.GetVisibleRowTotal()); }}, {"range", [&] { return QString("max=%1/%2").arg(G.VertScrollBar().Max()).arg(G.GetVertMax()); }}, {"rows", [&] { return QString("%1 rows h0=%2").arg(G.RowCount()).arg(G.RowCount() ? G.GetRowHeight(0) : 0); }}};
     for (const QString& S : Steps.split(';', Qt::SkipEmptyParts))
         Probe.contains(S.trimmed()) ? void(Probes << Probe.value(S.trimmed())()) : ::Step(G, S);
